@@ -1,0 +1,10 @@
+// Scene builders. Each fills an empty scene; the engine runs the creation phase when the builder returns.
+#pragma once
+
+namespace dl {
+class Scene;
+namespace content {
+void BuildMenuScene(Scene& scene);
+void BuildGameScene(Scene& scene);
+}  // namespace content
+}  // namespace dl

@@ -1,0 +1,33 @@
+// The one table of layer names (0-31) and mask helpers. Masks are 32-bit everywhere.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace dl {
+
+using LayerMask = uint32_t;
+
+namespace Layers {
+inline constexpr int Default = 0;
+inline constexpr int TransparentFX = 1;
+inline constexpr int IgnoreRaycast = 2;
+inline constexpr int Water = 4;
+inline constexpr int UI = 5;
+inline constexpr int Hand = 8;
+inline constexpr int Interactive = 9;
+inline constexpr LayerMask kAll = 0xFFFFFFFFu;
+inline constexpr LayerMask Bit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 0u; }
+/// -1 for an unknown name.
+int NameToLayer(std::string_view name);
+/// "" for an unnamed layer or an index out of range.
+std::string LayerToName(int layer);
+/// Names a layer (content does this for the numbered layers it uses).
+void Define(int layer, std::string name);
+/// Mask of the named layers; unknown names are logged and skipped.
+LayerMask GetMask(std::initializer_list<std::string_view> names);
+}  // namespace Layers
+
+}  // namespace dl

@@ -1,0 +1,623 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace dl {
+
+namespace {
+// Waits compare accumulated time; a little slack keeps 6 x (1/60) from missing 0.1 s.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+struct Scene::RoutineEntry {
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  Routine::Handle h{};
+  bool dead = false;
+  bool running = false;
+};
+
+struct Scene::InvokeEntry {
+  Behaviour* owner = nullptr;
+  std::string name;
+  double due = 0;
+  float repeat = 0;
+  int frame = 0;
+  std::function<void()> fn;
+  bool dead = false;
+};
+
+Scene::Scene() = default;
+Scene::~Scene() { DestroyAll(); }
+
+// ---- creation ---------------------------------------------------------------
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& o = *obj;
+  objects_.push_back(std::move(obj));
+  auto t = std::make_unique<Transform>();
+  o.transform_ = t.get();
+  t->object_ = &o;
+  t->created_ = true;
+  o.components_.push_back(std::move(t));
+  o.live_ = buildDepth_ == 0;
+  if (!o.live_) buildPending_.push_back(&o);
+  if (parent) o.transform_->SetParent(parent, false);
+  o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  return o;
+}
+
+Scene::BuildScope::BuildScope(Scene& s) : scene_(s) { ++scene_.buildDepth_; }
+Scene::BuildScope::~BuildScope() {
+  if (--scene_.buildDepth_ == 0) scene_.EndBuild();
+}
+
+void Scene::EndBuild() {
+  auto pending = std::move(buildPending_);
+  buildPending_.clear();
+  for (SceneObject* o : pending) {
+    o->live_ = true;
+    o->activeInHierarchy_ = false;
+  }
+  for (SceneObject* o : pending) {
+    if (!*o->cell_ || o->activeInHierarchy_ || !o->activeSelf_) continue;
+    Transform* p = o->transform_->parent();
+    bool parentActive = !p || (p->gameObject().live_ && p->gameObject().activeInHierarchy_);
+    if (!parentActive) continue;
+    ActivateTree(*o);
+  }
+}
+
+SceneObject* Scene::Instantiate(const TemplateRef& t, Transform* parent) {
+  if (!t) {
+    Log::Error("Instantiate: the template is missing; nothing was created");
+    return nullptr;
+  }
+  SceneObject* root;
+  {
+    BuildScope scope(*this);
+    root = &CreateObject(t->name(), nullptr);
+    t->Build(*root);
+    if (parent) root->transform().SetParent(parent, false);
+  }
+  return *root->cell_ ? root : nullptr;
+}
+
+SceneObject* Scene::Instantiate(const TemplateRef& t, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+  if (!t) {
+    Log::Error("Instantiate: the template is missing; nothing was created");
+    return nullptr;
+  }
+  SceneObject* root;
+  {
+    BuildScope scope(*this);
+    root = &CreateObject(t->name(), nullptr);
+    t->Build(*root);
+    if (parent) root->transform().SetParent(parent, false);
+    root->transform().SetPositionAndRotation(position, rotation);
+  }
+  return *root->cell_ ? root : nullptr;
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+void Scene::OnComponentAttached(SceneObject& obj, Component& c) {
+  if (c.IsBehaviour()) {
+    auto& b = static_cast<Behaviour&>(c);
+    b.updateIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(&b);
+  }
+  if (obj.live_ && obj.activeInHierarchy_) CreateAndEnable(c);
+}
+
+void Scene::CreateAndEnable(Component& c) {
+  if (!*c.cell_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+  }
+  if (!c.IsBehaviour()) return;
+  auto& b = static_cast<Behaviour&>(c);
+  if (b.enabled_ && !b.enableNotified_ && *b.cell_ && b.gameObject().activeInHierarchy_) EnableBehaviour(b);
+}
+
+void Scene::EnableBehaviour(Behaviour& b) {
+  b.enableNotified_ = true;
+  b.OnEnable();
+  if (!b.started_ && *b.cell_) QueueStart(b);
+}
+
+void Scene::DisableBehaviour(Behaviour& b) {
+  b.enableNotified_ = false;
+  b.OnDisable();
+}
+
+void Scene::QueueStart(Behaviour& b) {
+  if (b.startQueued_) return;
+  b.startQueued_ = true;
+  pendingStart_.emplace_back(&b);
+}
+
+void Scene::ActivateTree(SceneObject& o) {
+  o.activeInHierarchy_ = true;
+  std::vector<Component*> comps;
+  comps.reserve(o.components_.size());
+  for (auto& c : o.components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (!o.activeInHierarchy_ || !*o.cell_) return;  // a handler switched it off again
+    CreateAndEnable(*c);
+  }
+  auto children = o.transform_->children();
+  for (Transform* ct : children) {
+    if (!o.activeInHierarchy_) return;
+    SceneObject& child = ct->gameObject();
+    if (child.activeSelf_ && !child.activeInHierarchy_ && child.live_ && *child.cell_) ActivateTree(child);
+  }
+}
+
+void Scene::DeactivateTree(SceneObject& o) {
+  o.activeInHierarchy_ = false;
+  std::vector<Component*> comps;
+  for (auto& c : o.components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (!c->IsBehaviour() || !*c->cell_) continue;
+    auto& b = static_cast<Behaviour&>(*c);
+    KillRoutinesOf(b);
+    if (b.enableNotified_) DisableBehaviour(b);
+  }
+  auto children = o.transform_->children();
+  for (Transform* ct : children) {
+    SceneObject& child = ct->gameObject();
+    if (child.activeInHierarchy_) DeactivateTree(child);
+  }
+}
+
+void Scene::OnActiveChanged(SceneObject& o) {
+  Transform* p = o.transform_->parent();
+  bool desired = o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  if (!o.live_) {
+    // Still being built: just keep the flags consistent; activation happens when the build ends.
+    std::vector<SceneObject*> stack{&o};
+    while (!stack.empty()) {
+      SceneObject* s = stack.back();
+      stack.pop_back();
+      Transform* sp = s->transform_->parent();
+      s->activeInHierarchy_ = s->activeSelf_ && (!sp || sp->gameObject().activeInHierarchy_);
+      for (Transform* c : s->transform_->children()) stack.push_back(&c->gameObject());
+    }
+    return;
+  }
+  if (desired == o.activeInHierarchy_) return;
+  if (desired) ActivateTree(o);
+  else DeactivateTree(o);
+}
+
+void Scene::OnBehaviourEnabledChanged(Behaviour& b) {
+  SceneObject& o = b.gameObject();
+  if (!o.live_ || !o.activeInHierarchy_ || !b.created_) return;
+  if (b.enabled_ && !b.enableNotified_) EnableBehaviour(b);
+  else if (!b.enabled_ && b.enableNotified_) DisableBehaviour(b);
+}
+
+// ---- frame phases --------------------------------------------------------------
+
+void Scene::RunPendingStarts() {
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& r : batch) {
+      Behaviour* b = r.get();
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (b->started_ || !b->isActiveAndEnabled()) continue;  // re-queued when enabled again
+      b->started_ = true;
+      b->OnStart();
+    }
+  }
+}
+
+#define DL_FOR_EACH_UPDATABLE(CALL)                                                     \
+  const size_t n = behaviours_.size();                                                \
+  for (size_t i = 0; i < n; ++i) {                                                    \
+    Behaviour* b = behaviours_[i];                                                    \
+    if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_) b->CALL(); \
+  }
+
+void Scene::RunFixedUpdate() { DL_FOR_EACH_UPDATABLE(OnFixedUpdate) }
+void Scene::RunUpdate() { DL_FOR_EACH_UPDATABLE(OnUpdate) }
+void Scene::RunLateUpdate() { DL_FOR_EACH_UPDATABLE(OnLateUpdate) }
+#undef DL_FOR_EACH_UPDATABLE
+
+// ---- routines ----------------------------------------------------------------------
+
+RoutineHandle Scene::StartRoutine(Behaviour& owner, Routine r) {
+  Routine::Handle h = r.Release();
+  if (!h) return {};
+  if (!*owner.cell_ || !owner.gameObject().activeInHierarchy_) {
+    Log::Warning("StartRoutine: '" + owner.gameObject().name() + "' is inactive; the routine was not started");
+    h.destroy();
+    return {};
+  }
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = ++nextRoutineId_;
+  e->owner = &owner;
+  e->h = h;
+  RoutineEntry* entry = e.get();
+  routines_.push_back(std::move(e));
+  ++owner.routineCount_;
+  RoutineHandle handle{entry->id};
+  entry->running = true;
+  entry->h.resume();
+  entry->running = false;
+  if (entry->h.done() || entry->dead) {
+    entry->h.destroy();
+    entry->h = {};
+    if (!entry->dead) --entry->owner->routineCount_;
+    entry->dead = true;
+  }
+  return handle;
+}
+
+void Scene::KillRoutinesOf(Behaviour& b) {
+  if (b.routineCount_ == 0) return;
+  for (auto& e : routines_) {
+    if (e->owner != &b || e->dead) continue;
+    e->dead = true;
+    --b.routineCount_;
+    if (!e->running && e->h) {
+      e->h.destroy();
+      e->h = {};
+    }
+  }
+}
+
+void Scene::StopRoutine(Behaviour& owner, RoutineHandle h) {
+  if (!h) return;
+  for (auto& e : routines_) {
+    if (e->id != h.id || e->dead) continue;
+    if (e->owner != &owner) {
+      Log::Warning("StopRoutine: the routine belongs to another component; stopped anyway");
+    }
+    e->dead = true;
+    --e->owner->routineCount_;
+    if (!e->running && e->h) {
+      e->h.destroy();
+      e->h = {};
+    }
+    return;
+  }
+}
+
+void Scene::StopAllRoutines(Behaviour& owner) { KillRoutinesOf(owner); }
+
+bool Scene::IsRoutineRunning(RoutineHandle h) const {
+  if (!h) return false;
+  for (auto& e : routines_)
+    if (e->id == h.id) return !e->dead;
+  return false;
+}
+
+int Scene::runningRoutineCount() const {
+  int n = 0;
+  for (auto& e : routines_)
+    if (!e->dead) ++n;
+  return n;
+}
+
+void Scene::ResumeRoutines() {
+  const int frame = Time::frameCount();
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = routines_[i].get();
+    if (e->dead || !e->h) continue;
+    auto& w = e->h.promise().wait;
+    if (frame <= w.frame) continue;
+    bool ready = true;
+    switch (w.kind) {
+      case Routine::WaitState::Kind::None:
+      case Routine::WaitState::Kind::NextFrame: ready = true; break;
+      case Routine::WaitState::Kind::Seconds: ready = Time::timeAsDouble() + kTimeSlack >= w.target; break;
+      case Routine::WaitState::Kind::RealSeconds: ready = Time::realtimeAsDouble() + kTimeSlack >= w.target; break;
+      case Routine::WaitState::Kind::Until: ready = !w.pred || w.pred(); break;
+      case Routine::WaitState::Kind::While: ready = !w.pred || !w.pred(); break;
+      case Routine::WaitState::Kind::Routine: ready = !IsRoutineRunning(RoutineHandle{w.routineId}); break;
+    }
+    if (!ready || e->dead) continue;
+    e->running = true;
+    e->h.resume();
+    e->running = false;
+    if (e->h.done() || e->dead) {
+      e->h.destroy();
+      e->h = {};
+      if (!e->dead) --e->owner->routineCount_;
+      e->dead = true;
+    }
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; }),
+                  routines_.end());
+}
+
+// ---- delayed calls ---------------------------------------------------------------------
+
+void Scene::AddInvoke(Behaviour& owner, std::string name, float delay, float repeat, std::function<void()> fn) {
+  auto e = std::make_unique<InvokeEntry>();
+  e->owner = &owner;
+  e->name = std::move(name);
+  e->due = Time::timeAsDouble() + std::max(0.0f, delay);
+  e->repeat = repeat;
+  e->frame = Time::frameCount();
+  e->fn = std::move(fn);
+  invokes_.push_back(std::move(e));
+}
+
+void Scene::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
+  for (auto& e : invokes_)
+    if (e->owner == &owner && (all || e->name == name)) e->dead = true;
+}
+
+bool Scene::HasInvoke(const Behaviour& owner, std::string_view name, bool any) const {
+  for (auto& e : invokes_)
+    if (!e->dead && e->owner == &owner && (any || e->name == name)) return true;
+  return false;
+}
+
+void Scene::RunInvokes() {
+  const int frame = Time::frameCount();
+  const double now = Time::timeAsDouble();
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    InvokeEntry* e = invokes_[i].get();
+    if (e->dead || frame <= e->frame || now + kTimeSlack < e->due) continue;
+    if (e->repeat > 0) {
+      e->due += e->repeat;
+      if (e->due + kTimeSlack < now) e->due = now + e->repeat;
+    } else {
+      e->dead = true;
+    }
+    auto fn = e->fn;  // the call may cancel or add delayed calls
+    if (fn) fn();
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [](const std::unique_ptr<InvokeEntry>& e) { return e->dead; }),
+                 invokes_.end());
+}
+
+// ---- destruction ---------------------------------------------------------------------
+
+void Scene::MarkPending(SceneObject& o) {
+  o.pendingDestroy_ = true;
+  for (auto& c : o.components_) c->pendingDestroy_ = true;
+  for (Transform* ct : o.transform_->children()) MarkPending(ct->gameObject());
+}
+
+void Scene::Destroy(SceneObject* obj, float delay) {
+  if (!obj || !*obj->cell_) return;
+  if (&obj->scene() != this) {
+    Log::Warning("Destroy: the object belongs to another scene");
+    return;
+  }
+  if (delay > 0.0f) {
+    delayedDestroy_.push_back({obj->cell_, Time::timeAsDouble() + delay});
+    return;
+  }
+  if (obj->pendingDestroy_) return;
+  MarkPending(*obj);
+  pendingDestroy_.emplace_back(obj);
+}
+
+void Scene::Destroy(Component* c, float delay) {
+  if (!c || !*c->cell_) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Log::Warning("Destroy: a Transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  if (delay > 0.0f) {
+    delayedDestroy_.push_back({c->cell_, Time::timeAsDouble() + delay});
+    return;
+  }
+  if (c->pendingDestroy_) return;
+  c->pendingDestroy_ = true;
+  pendingComponentDestroy_.emplace_back(c);
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (!*c.cell_) return;
+  if (c.IsBehaviour()) {
+    auto& b = static_cast<Behaviour&>(c);
+    KillRoutinesOf(b);
+    CancelInvokes(b, {}, true);
+    if (b.enableNotified_) DisableBehaviour(b);
+    if (b.updateIndex_ >= 0 && static_cast<size_t>(b.updateIndex_) < behaviours_.size() &&
+        behaviours_[static_cast<size_t>(b.updateIndex_)] == &b)
+      behaviours_[static_cast<size_t>(b.updateIndex_)] = nullptr;
+  }
+  if (c.created_) c.OnDestroy();
+  if (c.IsBehaviour()) {
+    auto& b = static_cast<Behaviour&>(c);
+    KillRoutinesOf(b);  // OnDestroy may have started one
+    CancelInvokes(b, {}, true);
+  }
+  *c.cell_ = nullptr;
+  holes_ = true;
+}
+
+void Scene::DestroyNow(SceneObject& o) {
+  if (!*o.cell_) return;
+  if (o.activeInHierarchy_ && o.live_) DeactivateTree(o);
+  // Collect the subtree after the disable handlers ran (they may have reparented things).
+  std::vector<SceneObject*> subtree;
+  std::vector<SceneObject*> stack{&o};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    subtree.push_back(s);
+    auto& ch = s->transform_->children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (SceneObject* s : subtree) {
+    s->pendingDestroy_ = true;
+    for (size_t i = 0; i < s->components_.size(); ++i) {
+      Component* c = s->components_[i].get();
+      if (c == s->transform_) continue;
+      DestroyComponentNow(*c);
+    }
+  }
+  if (Transform* p = o.transform_->parent()) {
+    auto& v = p->children_;
+    v.erase(std::remove(v.begin(), v.end(), o.transform_), v.end());
+    o.transform_->parent_ = nullptr;
+  }
+  for (SceneObject* s : subtree) {
+    *s->transform_->cell_ = nullptr;
+    *s->cell_ = nullptr;
+  }
+  holes_ = true;
+}
+
+void Scene::FlushDestroyed() {
+  if (!delayedDestroy_.empty()) {
+    const double now = Time::timeAsDouble();
+    std::vector<DelayedDestroy> due;
+    for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+      if (!*it->cell) {
+        it = delayedDestroy_.erase(it);
+      } else if (now + kTimeSlack >= it->due) {
+        due.push_back(*it);
+        it = delayedDestroy_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& d : due) {
+      Object* target = *d.cell;
+      if (!target) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(target)) Destroy(so, 0.0f);
+      else if (auto* c = dynamic_cast<Component*>(target)) Destroy(c, 0.0f);
+    }
+  }
+  while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    auto comps = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyComponentNow(*c);
+    auto objs = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& r : objs)
+      if (SceneObject* o = r.get()) DestroyNow(*o);
+  }
+  Compact();
+}
+
+void Scene::Compact() {
+  if (!holes_) return;
+  holes_ = false;
+  for (auto& o : objects_) {
+    if (!*o->cell_) continue;
+    auto& v = o->components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<Component>& c) { return !*c->cell_; }),
+            v.end());
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
+                 objects_.end());
+  size_t w = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b) continue;
+    b->updateIndex_ = static_cast<int>(w);
+    behaviours_[w++] = b;
+  }
+  behaviours_.resize(w);
+}
+
+void Scene::ClearForLoad() {
+  for (auto& o : objects_) {
+    if (!*o->cell_ || o->transform_->parent()) continue;
+    if (o->kept_) continue;
+    if (!o->pendingDestroy_) {
+      MarkPending(*o);
+      pendingDestroy_.emplace_back(o.get());
+    }
+  }
+  // Delayed destroys of kept objects stay; the rest die with their targets.
+  auto delayed = std::move(delayedDestroy_);
+  delayedDestroy_.clear();
+  FlushDestroyed();
+  for (auto& d : delayed)
+    if (*d.cell) delayedDestroy_.push_back(d);
+}
+
+void Scene::KeepAcrossLoads(SceneObject& obj) {
+  if (obj.transform_->parent()) {
+    Log::Warning("KeepAcrossLoads: '" + obj.name() + "' is not a root object; its root decides whether it is kept");
+    return;
+  }
+  obj.kept_ = true;
+}
+
+void Scene::DestroyAll() {
+  for (auto& o : objects_)
+    if (*o->cell_ && !o->transform_->parent() && !o->pendingDestroy_) {
+      MarkPending(*o);
+      pendingDestroy_.emplace_back(o.get());
+    }
+  delayedDestroy_.clear();
+  FlushDestroyed();
+  for (auto& e : routines_)
+    if (e->h && !e->running) e->h.destroy();
+  routines_.clear();
+  invokes_.clear();
+  pendingStart_.clear();
+}
+
+// ---- finding ---------------------------------------------------------------------------
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (Findable(*o, false) && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (Findable(*o, false) && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (*o->cell_ && !o->transform_->parent()) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* Scene::FindByPath(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& o : objects_) {
+    if (!*o->cell_ || o->transform_->parent() || o->name_ != first) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (Transform* t = o->transform_->Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    SceneObject* o = FindByPath(nameOrPath);
+    return (o && Findable(*o, false)) ? o : nullptr;
+  }
+  for (auto& o : objects_)
+    if (Findable(*o, false) && o->name_ == nameOrPath) return o.get();
+  return nullptr;
+}
+
+}  // namespace dl

@@ -1,0 +1,228 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace dl {
+
+namespace {
+bool Finite(const Vector3& v) { return v.IsFinite(); }
+}  // namespace
+
+void Transform::Dirty() {
+  hasChanged = true;
+  ++worldVersion_;
+  worldDirty_ = true;
+  for (Transform* c : children_) c->Dirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  if (!Finite(p)) {
+    Log::Warning("Transform: ignored a non-finite position for '" + gameObject().name() + "'");
+    return;
+  }
+  localPosition_ = p;
+  Dirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  if (!q.IsFinite()) {
+    Log::Warning("Transform: ignored a non-finite rotation for '" + gameObject().name() + "'");
+    return;
+  }
+  localRotation_ = Quaternion::Normalize(q);
+  Dirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  if (!Finite(s)) {
+    Log::Warning("Transform: ignored a non-finite scale for '" + gameObject().name() + "'");
+    return;
+  }
+  localScale_ = s;
+  Dirty();
+}
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  SetLocalPosition(p);
+  SetLocalRotation(q);
+}
+
+Vector3 Transform::position() const {
+  UpdateWorld();
+  return world_.GetPosition();
+}
+void Transform::SetPosition(const Vector3& p) {
+  if (parent_) {
+    SetLocalPosition(parent_->InverseTransformPoint(p));
+  } else {
+    SetLocalPosition(p);
+  }
+}
+Quaternion Transform::rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+void Transform::SetRotation(const Quaternion& q) {
+  if (parent_) SetLocalRotation(Quaternion::Inverse(parent_->rotation()) * q);
+  else SetLocalRotation(q);
+}
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+Vector3 Transform::lossyScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  UpdateWorld();
+  return world_;
+}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  // Inverse of T*R*S without a general matrix inverse: S^-1 * R^-1 * (p - t).
+  UpdateWorld();
+  Vector3 d = Quaternion::Inverse(worldRotation_) * (p - world_.GetPosition());
+  auto inv = [](float s) { return s != 0.0f ? 1.0f / s : 0.0f; };
+  return {d.x * inv(worldScale_.x), d.y * inv(worldScale_.y), d.z * inv(worldScale_.z)};
+}
+
+void Transform::Translate(const Vector3& d, Space space) {
+  if (space == Space::World) SetPosition(position() + d);
+  else SetPosition(position() + TransformDirection(d));
+}
+void Transform::Rotate(const Vector3& euler, Space space) {
+  Quaternion q = Quaternion::Euler(euler);
+  if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+  else SetRotation(q * rotation());
+}
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+  if (space == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+  else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+}
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+  Vector3 d = worldPosition - position();
+  if (d.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) {
+    Log::Warning("Transform: refused to parent '" + gameObject().name() + "' under its own descendant '" +
+                 newParent->gameObject().name() + "'");
+    return;
+  }
+  if (newParent && &newParent->gameObject().scene() != &gameObject().scene()) {
+    Log::Warning("Transform: refused to parent across scenes");
+    return;
+  }
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  if (parent_) {
+    auto& v = parent_->children_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    if (parent_) {
+      localPosition_ = parent_->InverseTransformPoint(wp);
+      localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * wr);
+      Vector3 ps = parent_->lossyScale();
+      auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+      localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  Dirty();
+  gameObject().scene().OnActiveChanged(gameObject());
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    Log::Warning("Transform: child index " + std::to_string(index) + " out of range for '" + gameObject().name() +
+                 "'");
+    return nullptr;
+  }
+  return children_[static_cast<size_t>(index)];
+}
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject().name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+bool Transform::IsChildOf(const Transform& p) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &p) return true;
+  return false;
+}
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    auto roots = gameObject().scene().roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (&roots[i]->transform() == this) return static_cast<int>(i);
+    return 0;
+  }
+  auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  index = std::clamp(index, 0, static_cast<int>(v.size()));
+  v.insert(v.begin() + index, this);
+}
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->childCount());
+}
+void Transform::DetachChildren() {
+  auto copy = children_;
+  for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+}  // namespace dl
