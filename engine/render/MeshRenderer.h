@@ -1,0 +1,60 @@
+// MeshRenderer: draws its object's MeshFilter mesh with its materials (one per submesh; we use one).
+//  - Visibility (isVisible, OnBecameVisible/OnBecameInvisible on the object's components) is computed by
+//    the RenderSystem every frame after OnLateUpdate, for renderers on active objects, also while the
+//    renderer itself is disabled (game code switches renderers off and waits to see them again).
+//  - Materials are shared (std::shared_ptr): sharedMaterial() is the asset many renderers may use;
+//    material() gives this renderer its own copy the first time it is asked for, so colour changes
+//    through it touch this renderer only.
+//  - bounds() is the world axis-aligned box of the mesh's local bounds; with no mesh it is a zero box
+//    at the object's position.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+namespace dl {
+
+class Material;
+class MeshFilter;
+
+class MeshRenderer final : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
+
+  std::vector<std::shared_ptr<Material>> sharedMaterials;
+  std::shared_ptr<Material> sharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  /// This renderer's own material: made on first call as a copy of sharedMaterial() (a "Standard" white
+  /// one when there is none) and put in its place.
+  std::shared_ptr<Material> material();
+  void SetMaterial(std::shared_ptr<Material> m);
+
+  /// The MeshFilter's mesh on this object, or nullptr.
+  std::shared_ptr<const Mesh> mesh() const;
+  Bounds localBounds() const;
+  Bounds bounds() const;
+  /// True while some enabled camera sees the bounds (as of the last render system pass).
+  bool isVisible() const { return visible_; }
+
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  friend class RenderSystem;
+  bool visible_ = false;
+  bool ownMaterial_ = false;
+};
+
+/// Adds a MeshFilter with the primitive (or sets the existing one) and a MeshRenderer with its own
+/// "Standard" material of that colour (content builders and tests make geometry this way).
+MeshRenderer& AddPrimitiveRenderer(SceneObject& object, PrimitiveType type, const Color& color = Color::white());
+
+}  // namespace dl
