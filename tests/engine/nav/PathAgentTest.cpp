@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "NavFixture.h"
+#include "engine/nav/DestinationSetter.h"
+#include "engine/nav/PathAgent.h"
+#include "engine/nav/PathGraph.h"
+
+namespace dl::test {
+namespace {
+
+class PathAgents : public EngineTest {
+ protected:
+  /// A yard with a wall across the middle, and a second yard 2500 further along z.
+  static NavMeshBuildInput Yards() {
+    NavMeshBuildInput in;
+    for (float z : {0.0f, 2500.0f}) {
+      AddFloor(in, -10, z - 10, 10, z + 45);
+      AddBox(in, {-10, 0, z + 20}, {6, 3, z + 21});
+    }
+    return in;
+  }
+  PathGraph& LoadGraph() {
+    PathGraph& g = Make("Graph").AddComponent<PathGraph>();
+    EXPECT_TRUE(g.BuildGraphs(Yards(), TestSettings()));
+    return g;
+  }
+  PathAgent& MakeAgent(const Vector3& local, SceneObject* parent = nullptr) {
+    SceneObject& o = Make("Bot", parent);
+    o.transform().SetLocalPosition(local);
+    PathAgent& a = o.AddComponent<PathAgent>();
+    a.maxSpeed = 4.0f;
+    return a;
+  }
+};
+
+TEST_F(PathAgents, AgentWalksRoundTheWallToItsDestinationAndFacesItsMotion) {
+  LoadGraph();
+  PathAgent& agent = MakeAgent({0, 0, 5});
+  agent.destination = {0, 0, 35};
+  Step(1);
+  ASSERT_TRUE(agent.hasPath());
+  EXPECT_GT(agent.remainingDistance(), 30.0f);
+  bool crossed = false;
+  int straightFrames = 0, checked = 0;
+  Vector3 lastV;
+  for (int i = 0; i < 60 * 15; ++i) {
+    Step();
+    const Vector3 p = agent.transform().position();
+    crossed = crossed || (p.x < 6 && p.z > 19.9f && p.z < 21.1f);
+    const Vector3 v = agent.velocity();
+    EXPECT_LE(v.magnitude(), agent.maxSpeed + 1e-3f);
+    straightFrames = (v.magnitude() > 1.0f && Vector3::Angle(v, lastV) < 0.5f) ? straightFrames + 1 : 0;
+    lastV = v;
+    if (straightFrames >= 30) {  // 0.5 s on a straight leg: more than enough to turn at 360 deg/s
+      ++checked;
+      EXPECT_LT(Vector3::Angle(agent.transform().forward(), {v.x, 0, v.z}), 1.0f) << "frame " << i;
+    }
+  }
+  EXPECT_GT(checked, 60);
+  EXPECT_FALSE(crossed);
+  EXPECT_TRUE(agent.reachedEndOfPath());
+  EXPECT_LE(Flat(agent.transform().position(), {0, 0, 35}), agent.endReachedDistance + 1e-3f);
+  EXPECT_EQ(agent.velocity(), Vector3::zero());
+}
+
+TEST_F(PathAgents, CanMoveOffOrDisabledStopsInPlaceAndKeepsTheDestination) {
+  LoadGraph();
+  struct Case {
+    const char* what;
+    bool disable;
+  };
+  for (const Case& c : {Case{"canMove off", false}, Case{"disabled", true}}) {
+    SCOPED_TRACE(c.what);
+    PathAgent& agent = MakeAgent({8, 0, 30});
+    agent.destination = {8, 0, 5};
+    Step(30);
+    if (c.disable) agent.SetEnabled(false);
+    else agent.canMove = false;
+    const Vector3 held = agent.transform().position();
+    EXPECT_GT(Flat(held, {8, 0, 30}), 1.0f);
+    Step(60);
+    EXPECT_EQ(agent.transform().position(), held);
+    EXPECT_EQ(agent.velocity(), Vector3::zero());
+    EXPECT_EQ(agent.destination, Vector3(8, 0, 5));
+    if (!c.disable) {
+      EXPECT_TRUE(agent.hasPath());
+    }
+    if (c.disable) agent.SetEnabled(true);
+    else agent.canMove = true;
+    StepSeconds(10);
+    EXPECT_TRUE(agent.reachedEndOfPath());
+    EXPECT_LE(Flat(agent.transform().position(), {8, 0, 5}), agent.endReachedDistance + 1e-3f);
+  }
+}
+
+TEST_F(PathAgents, DestinationSetterFollowsAMovingTargetUntilDisabled) {
+  LoadGraph();
+  PathAgent& agent = MakeAgent({0, 0, 0});
+  SceneObject& target = Make("Player");
+  target.transform().SetPosition({-5, 0, 10});
+  DestinationSetter& setter = agent.gameObject().AddComponent<DestinationSetter>();
+  setter.target = target.transform();
+
+  for (int i = 0; i < 60 * 4; ++i) {
+    target.transform().Translate({1.5f / 60.0f, 0, 0}, Space::World);  // walks along +x at 1.5 u/s
+    Step();
+    EXPECT_EQ(agent.destination, target.transform().position());
+  }
+  // The agent is faster than the target: it has caught up and walks along behind it.
+  EXPECT_LT(Flat(agent.transform().position(), target.transform().position()), 0.6f);
+  EXPECT_GT(agent.transform().position().x, -1.0f);
+
+  setter.SetEnabled(false);
+  const Vector3 last = agent.destination;
+  target.transform().SetPosition({0, 0, 40});
+  StepSeconds(3);
+  EXPECT_EQ(agent.destination, last);
+  EXPECT_LE(Flat(agent.transform().position(), last), agent.endReachedDistance + 1e-3f);
+
+  // A dead target leaves the last destination in place.
+  setter.SetEnabled(true);
+  Step();
+  Destroy(target);
+  StepSeconds(1);
+  EXPECT_EQ(agent.destination, Vector3(0, 0, 40));
+}
+
+TEST_F(PathAgents, AgentWaitsSilentlyWithoutAGraphAndWalksOnceOneIsLoaded) {
+  PathAgent& agent = MakeAgent({0, 0, 5});
+  agent.destination = {0, 0, 15};
+  StepSeconds(1);
+  EXPECT_EQ(agent.transform().position(), Vector3(0, 0, 5));
+  EXPECT_FALSE(agent.isOnGraph());
+  EXPECT_FALSE(agent.hasPath());
+
+  PathGraph& graph = LoadGraph();
+  const std::vector<uint8_t> bytes = graph.SerializeGraphs();
+  Step(30);
+  EXPECT_TRUE(agent.isOnGraph());
+  const Vector3 walked = agent.transform().position();
+  EXPECT_GT(walked.z, 5.5f);
+
+  graph.ClearGraphs();  // e.g. the game reloading its graph
+  Step(30);
+  EXPECT_EQ(agent.transform().position(), walked);
+  ASSERT_TRUE(graph.DeserializeGraphs(bytes));
+  StepSeconds(4);
+  EXPECT_LE(Flat(agent.transform().position(), {0, 0, 15}), agent.endReachedDistance + 1e-3f);
+
+  Destroy(graph.gameObject());
+  Step(2);
+  EXPECT_FALSE(agent.isOnGraph());
+  EXPECT_EQ(log.lines.size(), 0u);
+}
+
+TEST_F(PathAgents, AgentWhoseParentShiftsBack2500WalksOnFromItsNewPlace) {
+  LoadGraph();
+  SceneObject& root = Make("World");
+  PathAgent& agent = MakeAgent({8, 0, 2505}, &root);
+  SceneObject& player = Make("Player", &root);
+  player.transform().SetLocalPosition({0, 0, 2535});
+  agent.gameObject().AddComponent<DestinationSetter>().target = player.transform();
+
+  StepSeconds(2);
+  const Vector3 before = agent.transform().localPosition();
+  EXPECT_GT(Flat(before, {8, 0, 2505}), 5.0f);  // under way, round the wall
+
+  root.transform().SetPosition(root.transform().position() - Vector3(0, 0, 2500));
+  Step(1);
+  // It went with its parent (the graph stays put in the world) and took one step from there.
+  const Vector3 after = agent.transform().localPosition();
+  EXPECT_LT(Flat(after, before), 4.0f / 60.0f + 0.01f);
+  EXPECT_TRUE(agent.isOnGraph());
+  EXPECT_LT(agent.transform().position().z, 100.0f);
+
+  StepSeconds(12);
+  EXPECT_LE(Flat(agent.transform().position(), player.transform().position()), agent.endReachedDistance + 1e-3f);
+  EXPECT_LT(agent.transform().position().z, 100.0f);
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace dl::test
