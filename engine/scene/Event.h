@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Object.h"
+
 namespace dl {
 
 using ListenerId = int;
@@ -27,6 +29,13 @@ class Event {
     entries_.push_back(std::move(e));
     return nextId_;
   }
+  /// A listener owned by a scene object or component is skipped (and dropped) once its owner is destroyed,
+  /// so a component that never unsubscribes cannot be called after it is gone.
+  ListenerId AddListener(Fn fn, const Object* owner) {
+    ListenerId id = AddListener(std::move(fn), static_cast<const void*>(owner));
+    if (owner) entries_.back()->alive = owner->aliveCell();
+    return id;
+  }
   void RemoveListener(ListenerId id) { Remove([id](const Entry& e) { return e.id == id; }); }
   void RemoveListeners(const void* owner) {
     if (owner) Remove([owner](const Entry& e) { return e.owner == owner; });
@@ -36,8 +45,22 @@ class Event {
 
   void Invoke(Args... args) const {
     auto snapshot = entries_;
-    for (auto& e : snapshot)
-      if (!e->removed) e->fn(args...);
+    bool stale = false;
+    for (auto& e : snapshot) {
+      if (e->removed) continue;
+      if (e->alive && !*e->alive) {
+        e->removed = true;
+        stale = true;
+        continue;
+      }
+      e->fn(args...);
+    }
+    if (stale) {
+      auto& self = const_cast<Event&>(*this);
+      self.entries_.erase(std::remove_if(self.entries_.begin(), self.entries_.end(),
+                                         [](const auto& e) { return e->removed; }),
+                          self.entries_.end());
+    }
   }
 
  private:
@@ -45,6 +68,7 @@ class Event {
     ListenerId id = 0;
     Fn fn;
     const void* owner = nullptr;
+    std::shared_ptr<Object*> alive;  // set for listeners owned by a scene object or component
     bool removed = false;
   };
   template <class Pred>

@@ -248,3 +248,25 @@ TEST_F(Lifecycle, PathsAndFindByPathReachInactiveObjects) {
 
 }  // namespace
 }  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+TEST_F(Lifecycle, EventListenersOwnedByADestroyedComponentAreSkipped) {
+  Event<int> e;
+  int calls = 0;
+  SceneObject& a = Make("A");
+  auto& rec = a.AddComponent<Recorder>(&trace, "A");
+  e.AddListener([&](int v) { calls += v; }, &rec);
+  e.AddListener([&](int v) { calls += 10 * v; });
+  e.Invoke(1);
+  EXPECT_EQ(calls, 11);
+  scene().Destroy(&a);
+  Step();
+  e.Invoke(1);
+  EXPECT_EQ(calls, 21);
+  EXPECT_EQ(e.listenerCount(), 1);
+}
+
+}  // namespace
+}  // namespace dl::test
