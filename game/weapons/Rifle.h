@@ -1,0 +1,12 @@
+// The rifle (hand slot 3).
+// The interaction hub recognises the weapon by this component and drives it through the IItem on the same
+// object; the weapon itself lands with the weapons.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace dl {
+
+class Rifle : public Behaviour {};
+
+}  // namespace dl
