@@ -56,8 +56,11 @@ TEST_F(GameFlow, TheDumpNamesTheGameScenesObjects) {
   for (const char* path : {"Player", "HUD", "HUD/Buttons/Interact", "Directional Light"})
     EXPECT_NE(Object(d, path), nullptr) << path;
   for (const auto& l : d["log"]) EXPECT_NE(l["level"], "error") << l["text"];
-  for (const auto& o : d["objects"])
-    if (o["name"] == "DeadPanel") EXPECT_FALSE(o["active"].get<bool>());
+  for (const auto& o : d["objects"]) {
+    if (o["name"] == "DeadPanel") {
+      EXPECT_FALSE(o["active"].get<bool>());
+    }
+  }
 }
 
 TEST_F(GameFlow, HoldingWForTwoSecondsWalksThePlayerForward) {
