@@ -19,7 +19,7 @@ void PrintHelp() {
   std::puts(
       "usage: dustline [options]\n"
       "  --headless          run without a window (tests, CI, scripts)\n"
-      "  --scene N           build index to start in (0 menu, 1 game; default: 0 in the window, 1 headless)\n"
+      "  --scene N           build index to start in (0 menu, 1 game; default 1)\n"
       "  --frames F          frames to run (headless default 60; with --screenshot, frames before the shot)\n"
       "  --dt S              headless frame length in seconds (default 1/60)\n"
       "  --seed S            seed for the shared random source\n"
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   dl::WindowOptions w;
   w.width = static_cast<int>(width);
   w.height = static_cast<int>(height);
-  w.scene = sceneGiven ? run.scene : 0;
+  // The window opens on the game scene while the menu scene is a placeholder; kMenuScene once it is built.
+  w.scene = sceneGiven ? run.scene : dl::content::kGameScene;
   w.screenshotFile = screenshot;
   w.frames = framesGiven ? run.frames : (screenshot.empty() ? 0 : 60);
   w.inputFile = run.inputFile;

@@ -1,0 +1,86 @@
+#include "content/Clips.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace dl::content {
+
+namespace {
+
+constexpr int kRate = AudioClips::kDefaultRate;
+constexpr float kTwoPi = 6.28318530718f;
+
+// A small private noise source so making clips never moves the game's shared random sequence.
+struct Noise {
+  std::uint32_t state;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;  // [-1, 1)
+  }
+};
+
+AudioClipRef MakeShot() {
+  const int n = static_cast<int>(0.35f * kRate);
+  std::vector<float> s(static_cast<size_t>(n));
+  Noise noise{12345u};
+  float low = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float attack = std::fmin(1.0f, t / 0.002f);
+    low += 0.25f * (noise.Next() - low);  // a one-pole low-pass gives the crack some body
+    const float crack = low * std::exp(-t * 18.0f);
+    const float thump = std::sin(kTwoPi * (70.0f - 30.0f * t) * t) * std::exp(-t * 12.0f);
+    const float tail = std::fmin(1.0f, (0.35f - t) / 0.01f);  // no click at the end
+    s[static_cast<size_t>(i)] = 0.8f * attack * tail * (0.75f * crack + 0.5f * thump);
+  }
+  return std::make_shared<AudioClip>("Shot", 1, kRate, std::move(s));
+}
+
+AudioClipRef MakeEngineLoop() {
+  // Four chuffs a second; each dies out before the next, so the loop point is silent on both sides.
+  const int n = kRate;
+  const int beat = n / 4;
+  std::vector<float> s(static_cast<size_t>(n));
+  Noise noise{777u};
+  float low = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const int inBeat = i % beat;
+    const float t = static_cast<float>(inBeat) / kRate;
+    const float accent = (i / beat) % 2 == 0 ? 1.0f : 0.7f;
+    low += 0.12f * (noise.Next() - low);
+    float env = std::fmin(1.0f, t / 0.01f) * std::exp(-t * 14.0f);
+    env *= std::fmin(1.0f, static_cast<float>(beat - inBeat) / (0.02f * kRate));
+    // A hum whose whole number of cycles per second keeps the loop seamless.
+    const float hum = 0.12f * std::sin(kTwoPi * 55.0f * static_cast<float>(i) / kRate);
+    s[static_cast<size_t>(i)] = 0.9f * accent * env * low * 3.0f + hum;
+  }
+  return std::make_shared<AudioClip>("EngineLoop", 1, kRate, std::move(s));
+}
+
+}  // namespace
+
+const std::vector<std::string>& ClipNames() {
+  static const std::vector<std::string> names{"Click", "Shot", "EngineLoop"};
+  return names;
+}
+
+AudioClipRef Clip(const std::string& name) {
+  // Built once and shared by every engine in the process: clips never change after they are made.
+  static std::map<std::string, AudioClipRef, std::less<>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  AudioClipRef c;
+  if (name == "Click") c = AudioClips::Click("Click", 0.03f, 0.8f);
+  else if (name == "Shot") c = MakeShot();
+  else if (name == "EngineLoop") c = MakeEngineLoop();
+  else {
+    Log::Warning("Clips: no sound named \"" + name + "\"");
+    return nullptr;
+  }
+  cache.emplace(name, c);
+  return c;
+}
+
+}  // namespace dl::content

@@ -1,0 +1,19 @@
+// The game's generated sounds, made on first use and shared (clips are immutable):
+//   "Click"       a short UI click
+//   "Shot"        a gunshot: a noise crack over a low thump
+//   "EngineLoop"  one second of a steam engine's chuff, four beats, seamless when looped
+// An unknown name logs a warning and gives nullptr, which AudioSource treats as "no clip".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace dl::content {
+
+AudioClipRef Clip(const std::string& name);
+/// Every name Clip() knows.
+const std::vector<std::string>& ClipNames();
+
+}  // namespace dl::content
