@@ -117,6 +117,14 @@ class Scene {
   bool HasInvoke(const Behaviour& owner, std::string_view name, bool any) const;
   int runningRoutineCount() const;
 
+  // ---- change counters: engine systems (physics, navigation) skip work while nothing moved ----
+  /// Increases whenever a transform of this scene may have moved.
+  uint64_t transformVersion() const { return transformVersion_; }
+  /// Increases whenever a transform of this scene changes parent.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteTransformChanged() { ++transformVersion_; }
+  void NoteHierarchyChanged() { ++hierarchyVersion_; }
+
   // ---- lifecycle internals (used by SceneObject/Behaviour) ----
   void OnComponentAttached(SceneObject& obj, Component& c);
   void OnActiveChanged(SceneObject& obj);
@@ -159,6 +167,8 @@ class Scene {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   uint64_t nextRoutineId_ = 0;
+  uint64_t transformVersion_ = 1;
+  uint64_t hierarchyVersion_ = 1;
   bool holes_ = false;
 };
 

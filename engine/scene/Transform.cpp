@@ -12,6 +12,7 @@ bool Finite(const Vector3& v) { return v.IsFinite(); }
 }  // namespace
 
 void Transform::Dirty() {
+  gameObject().scene().NoteTransformChanged();
   hasChanged = true;
   ++worldVersion_;
   worldDirty_ = true;
@@ -161,6 +162,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   Dirty();
+  gameObject().scene().NoteHierarchyChanged();
   gameObject().scene().OnActiveChanged(gameObject());
 }
 

@@ -1,0 +1,353 @@
+// PhysicsWorld: the fixed step, the write-back, and trigger/collision pairs and their events.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace dl::physics_detail {
+
+namespace {
+
+Rigidbody* BodyOf(const Entry* e) {
+  return e->kind == EntryKind::Body ? static_cast<const BodyRec*>(e)->rb : nullptr;
+}
+
+Vector3 VelocityOf(const Entry* e) {
+  if (e->kind == EntryKind::Body) return FromBt(static_cast<const BodyRec*>(e)->preVelocity);
+  auto* r = static_cast<const ColliderRec*>(e);
+  return r->character ? r->character->velocity() : Vector3::zero();
+}
+
+/// Calls f on every live component of obj while obj stays active (handlers may switch it off).
+template <class F>
+void DeliverTo(SceneObject* obj, F&& f) {
+  if (!obj || !obj->activeInHierarchy()) return;
+  Ref<SceneObject> guard(obj);
+  for (size_t i = 0;; ++i) {
+    SceneObject* o = guard.get();
+    if (!o || !o->activeInHierarchy()) return;
+    const auto& comps = o->components();
+    if (i >= comps.size()) return;
+    Component* c = comps[i].get();
+    if (!*c->aliveCell()) continue;
+    f(*c);
+  }
+}
+
+/// The objects a side's events go to: the collider's own object and, when different, its body's object.
+void Receivers(Collider* col, Rigidbody* body, SceneObject*& first, SceneObject*& second) {
+  first = col ? &col->gameObject() : nullptr;
+  second = body ? &body->gameObject() : nullptr;
+  if (second == first) second = nullptr;
+  if (!first) std::swap(first, second);
+}
+
+}  // namespace
+
+void WorldImpl::Step(float dt) {
+  if (stepping || !(dt > 0.0f)) return;
+  stepping = true;
+  Sync(true);
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    if (b.hasMovePosition || b.hasMoveRotation) {
+      btTransform t = b.body->getWorldTransform();
+      if (b.hasMovePosition) t.setOrigin(b.movePosition);
+      if (b.hasMoveRotation) t.setRotation(b.moveRotation);
+      b.hasMovePosition = b.hasMoveRotation = false;
+      // Kinematic: only the target pose, so Bullet derives the velocity that carries what it touches.
+      b.body->setWorldTransform(t);
+      if (!b.kinematic) {
+        b.body->setInterpolationWorldTransform(t);
+        b.body->activate(true);
+      }
+      b.moved = true;
+    }
+    b.preVelocity = b.body->getLinearVelocity();
+  }
+  world.stepSimulation(dt, 0);
+  WriteBack();
+  CollectPairs();
+  stepping = false;
+  Dispatch();
+}
+
+void WorldImpl::WriteBack() {
+  if (depthsDirty || writeOrder.size() != bodies.size()) {
+    writeOrder.clear();
+    for (auto& b : bodies) {
+      b->depth = DepthOf(*b->transform);
+      writeOrder.push_back(b.get());
+    }
+    // Parents first: a parent's write moves its children, which then write their own pose.
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyRec* x, const BodyRec* y) {
+      return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
+    });
+    depthsDirty = false;
+  }
+  for (BodyRec* b : writeOrder) {
+    const bool write = b->kinematic ? b->moved : b->body->isActive();
+    b->moved = false;
+    if (!write) continue;
+    const btTransform& t = b->body->getWorldTransform();
+    if (!Finite(t.getOrigin()) || !std::isfinite(t.getRotation().w())) {
+      Log::Warning("Rigidbody on '" + b->object->Path() +
+                   "': the simulation produced a non-finite pose; the body was put back at rest");
+      b->body->setLinearVelocity(btVector3(0, 0, 0));
+      b->body->setAngularVelocity(btVector3(0, 0, 0));
+      TeleportBody(*b);
+      continue;
+    }
+    if (SamePose(t, b->pose)) continue;
+    b->transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    b->pose = t;
+    b->version = b->transform->worldVersion();
+    // Colliders on the body's own object moved with it and nothing else changed for them.
+    for (ColliderRec* p : b->parts)
+      if (p->transform == b->transform && !p->dirty) p->version = b->version;
+  }
+}
+
+void WorldImpl::CollectPairs() {
+  triggerScratch.clear();
+  solidScratch.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int np = m->getNumContacts();
+    if (np == 0) continue;
+    Entry* e0 = EntryOf(m->getBody0());
+    Entry* e1 = EntryOf(m->getBody1());
+    if (!e0 || !e1) continue;
+    const PairKind kind = Classify(e0, e1);
+    if (kind == PairKind::None) continue;
+    const btScalar touch = kind == PairKind::Trigger ? kTriggerTouch : kSolidTouch;
+    bool touching = false;
+    for (int k = 0; k < np && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= touch;
+    if (!touching) continue;
+    if (kind == PairKind::Trigger && (e0->kind == EntryKind::Body || e1->kind == EntryKind::Body)) {
+      // A trigger against a body: one pair per child collider it touches.
+      const bool bodyIs0 = e0->kind == EntryKind::Body;
+      auto* body = static_cast<BodyRec*>(bodyIs0 ? e0 : e1);
+      auto* trig = static_cast<ColliderRec*>(bodyIs0 ? e1 : e0);
+      for (int k = 0; k < np; ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        if (pt.getDistance() > touch) continue;
+        ColliderRec* child = ChildOf(*body, bodyIs0 ? pt.m_index0 : pt.m_index1);
+        if (!child || !LayersCollide(trig->layer, child->layer)) continue;
+        ColliderRec* x = trig;
+        ColliderRec* y = child;
+        if (x->serial > y->serial) std::swap(x, y);
+        triggerScratch.push_back({PairKey(x->serial, y->serial), x, y});
+      }
+      continue;
+    }
+    if (e0->serial > e1->serial) std::swap(e0, e1);
+    const uint64_t key = PairKey(e0->serial, e1->serial);
+    if (kind == PairKind::Trigger)
+      triggerScratch.push_back({key, static_cast<ColliderRec*>(e0), static_cast<ColliderRec*>(e1)});
+    else
+      solidScratch.push_back({key, e0, e1, m, i});
+  }
+
+  // ---- triggers ----
+  std::sort(triggerScratch.begin(), triggerScratch.end(),
+            [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
+  triggerScratch.erase(std::unique(triggerScratch.begin(), triggerScratch.end(),
+                                   [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
+                       triggerScratch.end());
+  triggerEvents.clear();
+  auto emit = [&](Phase phase, const TriggerPair& p) {
+    TriggerEvent ev{phase, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider),
+                    Ref<Rigidbody>(p.a->owner ? p.a->owner->rb : nullptr),
+                    Ref<Rigidbody>(p.b->owner ? p.b->owner->rb : nullptr)};
+    triggerEvents.push_back(std::move(ev));
+  };
+  {
+    size_t i = 0, j = 0;
+    while (i < triggerPairs.size() || j < triggerScratch.size()) {
+      const uint64_t prev = i < triggerPairs.size() ? triggerPairs[i].key : std::numeric_limits<uint64_t>::max();
+      const uint64_t cur = j < triggerScratch.size() ? triggerScratch[j].key : std::numeric_limits<uint64_t>::max();
+      if (prev < cur) {
+        emit(Phase::Exit, triggerPairs[i++]);
+      } else if (cur < prev) {
+        emit(Phase::Enter, triggerScratch[j++]);
+      } else {
+        emit(Phase::Stay, triggerScratch[j++]);
+        ++i;
+      }
+    }
+  }
+  triggerPairs.swap(triggerScratch);
+
+  // ---- solid contacts ----
+  // std::sort, not stable_sort: that one takes a buffer from the heap on every call.
+  std::sort(solidScratch.begin(), solidScratch.end(), [](const SolidContact& x, const SolidContact& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
+  collisionEvents.clear();
+  solidNext.clear();
+  {
+    size_t i = 0, j = 0;
+    const size_t ns = solidScratch.size();
+    while (i < solidPairs.size() || j < ns) {
+      const uint64_t prev = i < solidPairs.size() ? solidPairs[i].key : std::numeric_limits<uint64_t>::max();
+      const uint64_t cur = j < ns ? solidScratch[j].key : std::numeric_limits<uint64_t>::max();
+      if (prev < cur) {
+        const SolidPair& p = solidPairs[i++];
+        CollisionEvent ev;
+        ev.phase = Phase::Exit;
+        ev.colA = p.colA;
+        ev.colB = p.colB;
+        ev.bodyA = p.bodyA;
+        ev.bodyB = p.bodyB;
+        collisionEvents.push_back(std::move(ev));
+        continue;
+      }
+      size_t k = j;
+      while (k < ns && solidScratch[k].key == cur) ++k;
+      solidNext.emplace_back();
+      BuildCollisionEvent(solidScratch.data() + j, solidScratch.data() + k, prev == cur ? Phase::Stay : Phase::Enter,
+                          solidNext.back());
+      if (prev == cur) ++i;
+      j = k;
+    }
+  }
+  solidPairs.swap(solidNext);
+}
+
+void WorldImpl::BuildCollisionEvent(const SolidContact* first, const SolidContact* last, Phase phase,
+                                    SolidPair& store) {
+  Entry* a = first->a;
+  Entry* b = first->b;
+  CollisionEvent ev;
+  ev.phase = phase;
+  ev.velA = VelocityOf(a);
+  ev.velB = VelocityOf(b);
+  btVector3 impulse(0, 0, 0);
+  ColliderRec* firstA = nullptr;
+  ColliderRec* firstB = nullptr;
+  for (const SolidContact* it = first; it != last; ++it) {
+    const btPersistentManifold* m = it->manifold;
+    const bool aIs0 = EntryOf(m->getBody0()) == a;
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > kSolidTouch) continue;
+      ColliderRec* ca = HitCollider(a, aIs0 ? pt.m_index0 : pt.m_index1);
+      ColliderRec* cb = HitCollider(b, aIs0 ? pt.m_index1 : pt.m_index0);
+      if (!firstA) {
+        firstA = ca;
+        firstB = cb;
+      }
+      // m_normalWorldOnB points from body1 towards body0.
+      const btVector3 normalA = aIs0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+      impulse += normalA * pt.getAppliedImpulse();
+      if (ev.contactCount < Collision::kMaxContacts) {
+        ContactPoint& cp = ev.contacts[static_cast<size_t>(ev.contactCount++)];
+        cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+        cp.normal = FromBt(normalA);
+        cp.separation = pt.getDistance();
+        cp.thisCollider = ca ? ca->collider : nullptr;
+        cp.otherCollider = cb ? cb->collider : nullptr;
+      }
+    }
+  }
+  ev.impulseOnA = FromBt(impulse);
+  ev.colA = Ref<Collider>(firstA ? firstA->collider : nullptr);
+  ev.colB = Ref<Collider>(firstB ? firstB->collider : nullptr);
+  ev.bodyA = Ref<Rigidbody>(BodyOf(a));
+  ev.bodyB = Ref<Rigidbody>(BodyOf(b));
+  store.key = first->key;
+  store.a = a;
+  store.b = b;
+  store.colA = ev.colA;
+  store.colB = ev.colB;
+  store.bodyA = ev.bodyA;
+  store.bodyB = ev.bodyB;
+  collisionEvents.push_back(std::move(ev));
+}
+
+void WorldImpl::ForgetPairsOf(const Entry& e) {
+  triggerPairs.erase(std::remove_if(triggerPairs.begin(), triggerPairs.end(),
+                                    [&](const TriggerPair& p) { return p.a == &e || p.b == &e; }),
+                     triggerPairs.end());
+  solidPairs.erase(std::remove_if(solidPairs.begin(), solidPairs.end(),
+                                  [&](const SolidPair& p) { return p.a == &e || p.b == &e; }),
+                   solidPairs.end());
+}
+
+void WorldImpl::Dispatch() {
+  // Handlers may add, remove and move colliders: iterate a list the world no longer touches.
+  std::swap(triggerEvents, triggerDispatch);
+  std::swap(collisionEvents, collisionDispatch);
+
+  for (TriggerEvent& ev : triggerDispatch) {
+    for (int side = 0; side < 2; ++side) {
+      Ref<Collider>& self = side == 0 ? ev.a : ev.b;
+      Ref<Collider>& other = side == 0 ? ev.b : ev.a;
+      Ref<Rigidbody>& body = side == 0 ? ev.bodyA : ev.bodyB;
+      if (!self || !other) break;
+      SceneObject* first;
+      SceneObject* second;
+      Receivers(self.get(), body.get(), first, second);
+      auto call = [&](Component& c) {
+        Collider* o = other.get();
+        if (!o) return;
+        switch (ev.phase) {
+          case Phase::Enter: c.OnTriggerEnter(*o); break;
+          case Phase::Stay: c.OnTriggerStay(*o); break;
+          case Phase::Exit: c.OnTriggerExit(*o); break;
+        }
+      };
+      DeliverTo(first, call);
+      DeliverTo(second, call);
+    }
+  }
+
+  for (CollisionEvent& ev : collisionDispatch) {
+    for (int side = 0; side < 2; ++side) {
+      const bool forA = side == 0;
+      Collider* otherCol = (forA ? ev.colB : ev.colA).get();
+      if (!otherCol) continue;
+      Collision col;
+      col.collider = otherCol;
+      col.rigidbody = (forA ? ev.bodyB : ev.bodyA).get();
+      col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &otherCol->gameObject();
+      col.transform = &col.gameObject->transform();
+      col.relativeVelocity = forA ? ev.velB - ev.velA : ev.velA - ev.velB;
+      col.impulse = forA ? ev.impulseOnA : -ev.impulseOnA;
+      col.contactCount = ev.contactCount;
+      for (int k = 0; k < ev.contactCount; ++k) {
+        ContactPoint cp = ev.contacts[static_cast<size_t>(k)];
+        if (!forA) {
+          cp.normal = -cp.normal;
+          std::swap(cp.thisCollider, cp.otherCollider);
+        }
+        col.contacts[static_cast<size_t>(k)] = cp;
+      }
+      SceneObject* first;
+      SceneObject* second;
+      Receivers((forA ? ev.colA : ev.colB).get(), (forA ? ev.bodyA : ev.bodyB).get(), first, second);
+      Ref<Collider> otherRef(otherCol);
+      auto call = [&](Component& c) {
+        if (!otherRef) return;
+        switch (ev.phase) {
+          case Phase::Enter: c.OnCollisionEnter(col); break;
+          case Phase::Stay: c.OnCollisionStay(col); break;
+          case Phase::Exit: c.OnCollisionExit(col); break;
+        }
+      };
+      DeliverTo(first, call);
+      DeliverTo(second, call);
+    }
+  }
+  triggerDispatch.clear();
+  collisionDispatch.clear();
+}
+
+}  // namespace dl::physics_detail
