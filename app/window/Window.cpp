@@ -22,15 +22,6 @@ namespace dl {
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 // The player's own store: the "prefs.file" setting, else $XDG_DATA_HOME/dustline/prefs.json, else
 // ~/.local/share/dustline/prefs.json. Empty when none can be made (the game then keeps prefs in a
 // temporary store).
@@ -58,19 +49,11 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
   const bool screenshot = !o.screenshotFile.empty();
   std::vector<RunnerAction> actions;
   if (!o.inputFile.empty()) {
-    std::string text, error;
-    std::vector<std::string> warnings;
-    if (!ReadText(o.inputFile, text)) {
-      std::fprintf(stderr, "dustline: cannot read the input script %s\n", o.inputFile.c_str());
+    std::string error;
+    if (!LoadInputScript(o.inputFile, actions, error)) {
+      std::fprintf(stderr, "dustline: %s\n", error.c_str());
       return 1;
     }
-    if (!ParseInputScript(text, actions, error, warnings)) {
-      std::fprintf(stderr, "dustline: %s: %s\n", o.inputFile.c_str(), error.c_str());
-      return 1;
-    }
-    for (const auto& w : warnings) Log::Warning("Window: " + o.inputFile + ": " + w);
-    std::stable_sort(actions.begin(), actions.end(),
-                     [](const RunnerAction& a, const RunnerAction& b) { return a.frame < b.frame; });
   }
   if (!engine.HasScene(o.scene)) {
     std::fprintf(stderr, "dustline: there is no scene %d\n", o.scene);

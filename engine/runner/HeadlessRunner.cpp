@@ -1,5 +1,6 @@
 #include "engine/runner/HeadlessRunner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -101,6 +102,22 @@ bool ParseInputScript(const std::string& text, std::vector<RunnerAction>& out, s
   return true;
 }
 
+bool LoadInputScript(const std::string& path, std::vector<RunnerAction>& out, std::string& error) {
+  std::string text;
+  std::vector<std::string> warnings;
+  if (!ReadFile(path, text)) {
+    error = "cannot read the input script " + path;
+    return false;
+  }
+  if (!ParseInputScript(text, out, error, warnings)) {
+    error = path + ": " + error;
+    return false;
+  }
+  for (const auto& w : warnings) Log::Warning("Input script " + path + ": " + w);
+  std::stable_sort(out.begin(), out.end(), [](const RunnerAction& a, const RunnerAction& b) { return a.frame < b.frame; });
+  return true;
+}
+
 void ApplyRunnerAction(const RunnerAction& a) {
   switch (a.kind) {
     case RunnerAction::Kind::Key: runner::SetKey(a.name, a.down); break;
@@ -166,17 +183,11 @@ int RunHeadless(Engine& engine, const RunnerOptions& o) {
 
   std::vector<RunnerAction> actions;
   if (!o.inputFile.empty()) {
-    std::string text, error;
-    std::vector<std::string> warnings;
-    if (!ReadFile(o.inputFile, text)) {
-      Log::Error("Runner: cannot read the input script " + o.inputFile);
+    std::string error;
+    if (!LoadInputScript(o.inputFile, actions, error)) {
+      Log::Error("Runner: " + error);
       return 1;
     }
-    if (!ParseInputScript(text, actions, error, warnings)) {
-      Log::Error("Runner: " + o.inputFile + ": " + error);
-      return 1;
-    }
-    for (const auto& w : warnings) Log::Warning("Runner: " + o.inputFile + ": " + w);
   }
   if (o.seed) Random::InitState(*o.seed);
   if (o.prefsFile.empty()) Prefs::OpenTemporary();
@@ -184,8 +195,6 @@ int RunHeadless(Engine& engine, const RunnerOptions& o) {
   runner::PrepareHeadless();
   if (!engine.LoadSceneNow(o.scene)) return 1;
   size_t next = 0;
-  std::stable_sort(actions.begin(), actions.end(),
-                   [](const RunnerAction& a, const RunnerAction& b) { return a.frame < b.frame; });
   for (int f = 0; f < o.frames; ++f) {
     while (next < actions.size() && actions[next].frame <= f) ApplyRunnerAction(actions[next++]);
     engine.Step(o.dt);

@@ -41,6 +41,10 @@ struct RunnerAction {
 bool ParseInputScript(const std::string& text, std::vector<RunnerAction>& out, std::string& error,
                       std::vector<std::string>& warnings);
 
+/// Reads and parses a script file, logs its warnings and sorts the actions by frame. On failure sets error
+/// (a text naming the file) and returns false.
+bool LoadInputScript(const std::string& path, std::vector<RunnerAction>& out, std::string& error);
+
 /// The dump of the engine's current state as JSON text. Log lines and sounds are those recorded while running.
 std::string DumpState(Engine& engine, const std::vector<std::pair<int, std::string>>& logLines);
 
