@@ -1,0 +1,643 @@
+// The rail line of the game scene: roots, trains, rails, forts, the fixed trigger and points, the clock
+// with its sky, lamps and fires, and the line's HUD. See LineRig.h for the layout.
+#include "content/LineRig.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Clips.h"
+#include "content/PlayerRig.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/nav/PathGraph.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/line/BaseFire.h"
+#include "game/line/BaseLight.h"
+#include "game/line/FireKitchen.h"
+#include "game/line/FireNight.h"
+#include "game/line/FloatingPoint.h"
+#include "game/line/Loco.h"
+#include "game/line/LocoPechka.h"
+#include "game/line/ObjectSpawner.h"
+#include "game/line/TimeManager.h"
+#include "game/line/Topka.h"
+#include "game/line/TriggerCarInput.h"
+#include "game/line/TriggerDeactive.h"
+#include "game/player/HeadTrigger.h"
+#include "game/player/Interactive.h"
+#include "game/player/ThirdPersonController.h"
+
+namespace dl::content {
+
+namespace {
+
+using line::Box;
+using line::Lamp;
+using line::Point;
+
+constexpr float kRailsLength = HeadTrigger::kRailsLength;
+constexpr float kShift = ObjectSpawner::kWorldShift;
+// Forts stand beside the track, this far into their stretch's zone (world z at the time they show).
+constexpr float kFortX = 45.0f;
+constexpr float kFortZ = 150.0f;
+// The finale: the buffer stop and the station lie just past where the train arrives after the eighth
+// trigger (on root 2's frame, which has moved back 4 x 2500 by then).
+constexpr float kFinaleStopLocalZ = 4 * kShift + 100.0f;
+constexpr float kStationLocalZ = 8 * kShift + 300.0f;  // on root 1's frame
+constexpr float kGroundCentreZ = (kZoneStartZ + kLineTriggerZ) * 0.5f;
+constexpr float kGroundLength = 3000.0f;
+constexpr float kGroundWidth = 600.0f;
+
+constexpr Color kGroundColor = Color::FromBytes(214, 184, 132);
+constexpr Color kFinalGroundColor = Color::FromBytes(186, 150, 110);
+constexpr Color kIron = Color::FromBytes(60, 60, 66);
+constexpr Color kSteel = Color::FromBytes(120, 120, 128);
+constexpr Color kWood = Color::FromBytes(120, 84, 50);
+constexpr Color kFortWall = Color::FromBytes(150, 110, 70);
+
+void NameLayers() {
+  if (Layers::LayerToName(kStopLayer).empty()) Layers::Define(kStopLayer, "LocoStop");
+}
+
+SceneObject& Root(Scene& scene, const char* name) { return scene.CreateObject(name); }
+
+// ---------------------------------------------------------------- sky and clock
+
+std::shared_ptr<Texture> SkyTexture(const char* name, Color below, Color horizon, Color zenith) {
+  constexpr int kRows = 64;
+  auto t = std::make_shared<Texture>(name, 1, kRows);
+  std::vector<uint8_t> px(kRows * 4);
+  for (int y = 0; y < kRows; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / kRows;
+    const Color c = v < 0.5f ? below : Color::Lerp(horizon, zenith, std::pow((v - 0.5f) * 2.0f, 0.6f));
+    px[static_cast<size_t>(y) * 4 + 0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255.0f);
+    px[static_cast<size_t>(y) * 4 + 1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255.0f);
+    px[static_cast<size_t>(y) * 4 + 2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255.0f);
+    px[static_cast<size_t>(y) * 4 + 3] = 255;
+  }
+  t->SetPixels(std::move(px));
+  return t;
+}
+
+// The scene's sky, sun, fog and ambient at their day values (the clock does not apply 05:00 at load).
+Light& BuildSky(Scene& scene, TimeManager& clock) {
+  const Color haze = Color::FromBytes(226, 208, 178);
+  clock.skyboxDay = SkyTexture("Day Sky", haze, haze, Color::FromBytes(88, 146, 214));
+  clock.skyboxSunrise = SkyTexture("Sunrise Sky", Color::FromBytes(200, 160, 140), Color::FromBytes(250, 180, 150),
+                                   Color::FromBytes(110, 140, 200));
+  clock.skyboxSunset = SkyTexture("Sunset Sky", Color::FromBytes(140, 90, 70), Color::FromBytes(250, 140, 70),
+                                  Color::FromBytes(80, 60, 120));
+  clock.skyNight = {
+      SkyTexture("Night Sky", Color::FromBytes(20, 22, 34), Color::FromBytes(38, 42, 66), Color::FromBytes(6, 8, 20)),
+      SkyTexture("Blood Moon Sky", Color::FromBytes(30, 14, 14), Color::FromBytes(80, 30, 26), Color::FromBytes(16, 6, 10)),
+      SkyTexture("Green Night Sky", Color::FromBytes(14, 26, 20), Color::FromBytes(30, 60, 44), Color::FromBytes(4, 12, 10))};
+  clock.skyboxNight = clock.skyNight[0];
+
+  auto sky = Material::Create("Skybox/Blended");
+  sky->name = "Sky";
+  sky->SetTexture("_Texture1", clock.skyboxDay);
+  sky->SetTexture("_Texture2", clock.skyboxSunrise);
+  sky->SetFloat("_Blend", 0.0f);
+  RenderSettings::SetSkybox(sky);
+
+  const Color dayLight = Color::FromBytes(255, 244, 214);
+  const Color sunsetLight = Color::FromBytes(255, 150, 80);
+  const Color nightLight = Color::FromBytes(60, 70, 110);
+  const Color sunriseLight = Color::FromBytes(255, 190, 150);
+  clock.graddientDayToSunset = Gradient({{dayLight, 0}, {sunsetLight, 1}});
+  clock.graddientSunsetToNight = Gradient({{sunsetLight, 0}, {nightLight, 1}});
+  clock.graddientSunriseToDay = Gradient({{sunriseLight, 0}, {dayLight, 1}});
+  clock.colFog_Day = haze;
+  clock.colFogNight = Color::FromBytes(30, 32, 48);
+
+  SceneObject& sunObj = scene.CreateObject("Sun");
+  sunObj.transform().SetEulerAngles({50, -30, 0});
+  Light& sun = sunObj.AddComponent<Light>();
+  sun.type = LightType::Directional;
+  sun.color = dayLight;
+  sun.intensity = 0.9f;
+  RenderSettings::SetSun(&sun);
+  RenderSettings::SetAmbientLight(Color::FromBytes(92, 92, 102));
+  RenderSettings::SetFog(true);
+  RenderSettings::SetFogMode(FogMode::ExponentialSquared);
+  RenderSettings::SetFogColor(haze);
+  RenderSettings::SetFogDensity(0.004f);
+  return sun;
+}
+
+// ---------------------------------------------------------------- the line's HUD
+
+RectTransform& Ui(Scene& s, const char* name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+  SceneObject& o = s.CreateObject(name, &parent.transform());
+  RectTransform& r = RectTransform::GetOrAdd(o);
+  r.anchorMin = r.anchorMax = anchor;
+  r.pivot = {0.5f, 0.5f};
+  r.anchoredPosition = pos;
+  r.sizeDelta = size;
+  return r;
+}
+
+Text& HudText(Scene& s, const char* name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+              const std::string& value, int fontSize) {
+  RectTransform& r = Ui(s, name, parent, anchor, pos, size);
+  Text& t = r.gameObject().AddComponent<Text>();
+  t.text = value;
+  t.fontSize = fontSize;
+  t.alignment = TextAnchor::MiddleCenter;
+  t.color = Color::white();
+  t.raycastTarget = false;
+  return t;
+}
+
+// Clock, odometer and the win panel, on a canvas of their own above the player's HUD.
+SceneObject& BuildHud(Scene& scene, TimeManager& clock, Text*& odometer) {
+  SceneObject& hud = scene.CreateObject("LineHUD");
+  RectTransform::GetOrAdd(hud);
+  hud.AddComponent<Canvas>().sortingOrder = 1;
+  CanvasScaler& scaler = hud.AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {720, 1280};
+  scaler.matchWidthOrHeight = 0.5f;
+
+  clock.timeText = &HudText(scene, "Clock", hud, {0.5f, 1}, {0, -80}, {240, 40}, "05:00 AM", 30);
+  clock.timeText2 = &HudText(scene, "Clock2", hud, {0.5f, 1}, {0, -120}, {240, 40}, "", 30);
+  odometer = &HudText(scene, "Odometer", hud, {0, 1}, {120, -250}, {220, 40}, "0 м", 26);
+
+  RectTransform& win = Ui(scene, "WinPanel", hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  Image& shade = win.gameObject().AddComponent<Image>();
+  shade.color = Color(0.1f, 0.25f, 0.1f, 0.75f);
+  HudText(scene, "Title", win.gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 80}, "Победа!", 48);
+  clock.textRecord = &HudText(scene, "Record", win.gameObject(), {0.5f, 0.5f}, {0, 20}, {400, 60}, "00:00:00", 40);
+  win.gameObject().SetActive(false);
+  clock.objPanelWin = &win.gameObject();
+  return hud;
+}
+
+// ---------------------------------------------------------------- trains
+
+struct Train {
+  SceneObject* object = nullptr;
+  Loco* loco = nullptr;
+  TriggerCarInput* cab = nullptr;
+  ParticleSystem* smoke = nullptr;
+};
+
+SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
+  SceneObject& w = Point(parent, name.c_str(), localPosition);
+  SceneObject& rim = Point(w, "Rim", {0, 0, 0});
+  rim.transform().SetLocalEulerAngles({0, 0, 90});
+  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
+  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, kIron);
+  return w;
+}
+
+// A needle on a horizontal dial: it turns about its own y axis.
+Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face) {
+  SceneObject& dial = Point(parent, name, localPosition);
+  SceneObject& plate = Point(dial, "Face", {0, 0, 0});
+  plate.transform().SetLocalScale({0.36f, 0.02f, 0.36f});
+  AddPrimitiveRenderer(plate, PrimitiveType::Cylinder, face);
+  SceneObject& needle = Point(dial, "Needle", {0, 0.03f, 0});
+  SceneObject& bar = Point(needle, "Bar", {0, 0, 0.07f});
+  bar.transform().SetLocalScale({0.02f, 0.01f, 0.15f});
+  AddPrimitiveRenderer(bar, PrimitiveType::Cube, Color::red());
+  return needle.transform();
+}
+
+Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint, float startFuel,
+                 Transform& station, Text* odometer, SceneObject& root2) {
+  Train train;
+  SceneObject& t = scene.CreateObject(name, &root.transform());
+  train.object = &t;
+  t.SetTag("Loco");
+  t.AddComponent<Rigidbody>().SetIsKinematic(true);
+  // The riders' trigger: the whole train and the space above its deck.
+  t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
+
+  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, kWood);
+  SceneObject& boiler = Point(t, "Boiler", {0.35f, 2.0f, 2.0f});
+  boiler.transform().SetLocalEulerAngles({90, 0, 0});
+  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
+  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
+  boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
+  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
+  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, kIron, false);
+  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, kIron, false);
+  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
+
+  SceneObject& chimney = Point(t, "Chimney", {0.35f, 3.1f, 5.6f});
+  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, kIron);
+  SceneObject& smokeObj = Point(t, "Smoke", {0.35f, 3.8f, 5.6f});
+  smokeObj.transform().SetLocalEulerAngles({-90, 0, 0});  // particles leave along forward: up
+  ParticleSystem& smoke = smokeObj.AddComponent<ParticleSystem>();
+  smoke.emissionRate = 8.0f;
+  smoke.startLifetime = 3.0f;
+  smoke.startSpeed = 2.0f;
+  smoke.startSize = 0.8f;
+  smoke.shapeAngle = 12.0f;
+  smoke.startColor = Color(0.85f, 0.85f, 0.85f, 0.6f);
+  train.smoke = &smoke;
+
+  const float wz[3] = {-4.0f, 0.0f, 4.0f};
+  Loco& loco = t.AddComponent<Loco>();
+  train.loco = &loco;
+  for (int i = 0; i < 3; ++i) {
+    loco.wheels.emplace_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
+    loco.wheels.emplace_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
+  }
+  loco.currentFuel = startFuel;
+  loco.station = &station;
+  loco.textKm = odometer;
+  loco.parrentGame = &root;
+  loco.parrentsGame2 = &root2;
+  AudioSource& engine = t.AddComponent<AudioSource>();
+  engine.clip = Clip("EngineLoop");
+  engine.loop = true;
+  engine.playOnAwake = false;
+  engine.spatialBlend = 0.0f;
+  if (auto mixer = AudioSystem::Current().mixer()) engine.outputAudioMixerGroup = mixer->FindGroup("SFX");
+  loco.sound = &engine;
+
+  // The driver's stand: gauges on a low dashboard, the lever (the cab the ray hits) and the seat.
+  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, kSteel);
+  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.62f, 2.22f, -3.0f}, Color::white());
+  loco.arrow = &Gauge(t, "FuelGauge", {-0.25f, 2.22f, -3.0f}, Color::FromBytes(250, 230, 160));
+
+  SceneObject& cab = Point(t, "Cab", kCabPosition);
+  cab.SetTag("Car");
+  cab.SetLayer(Layers::Interactive);
+  cab.transform().SetLocalScale({0.16f, 2.0f, 0.16f});
+  AddPrimitiveRenderer(cab, PrimitiveType::Cube, Color::FromBytes(200, 40, 30));
+  BoxCollider& boarding = cab.AddComponent<BoxCollider>();
+  cab.AddComponent<Rigidbody>().SetIsKinematic(true);  // the ray then names the cab, not the train
+  TriggerCarInput& car = cab.AddComponent<TriggerCarInput>();
+  train.cab = &car;
+  car.col = &boarding;
+  car.Loco = &loco;
+  SceneObject& seat = Point(t, "SeatPoint", kSeatPosition);
+  car.poinInput = &seat.transform();
+
+  // The firebox at the back of the boiler, just ahead of the stand.
+  SceneObject& box = Point(t, "Firebox", {0.35f, 1.5f, -2.55f});
+  box.AddComponent<BoxCollider>(Vector3{0.9f, 0.8f, 0.5f}).SetIsTrigger(true);
+  box.AddComponent<Rigidbody>().SetIsKinematic(true);  // its events stay on the firebox
+  SceneObject& door = Point(box, "Door", {0, 0, -0.26f});
+  door.transform().SetLocalScale({0.7f, 0.6f, 0.04f});
+  AddPrimitiveRenderer(door, PrimitiveType::Cube, Color::FromBytes(40, 20, 10));
+  LocoPechka& firebox = box.AddComponent<LocoPechka>();
+  firebox.Loco = &loco;
+  AudioSource& burn = box.AddComponent<AudioSource>();
+  burn.playOnAwake = false;
+  firebox.sound = &burn;
+  firebox.clip = AudioClips::Noise("Coal", 0.25f, 0.5f);
+
+  // The tender: coal to feed the firebox with.
+  for (int i = 0; i < 6; ++i) {
+    const std::string n = "Coal" + std::to_string(i);
+    SceneObject& coal = Point(t, n.c_str(), {-0.3f + 0.5f * static_cast<float>(i % 3), 1.2f, -6.2f + 0.6f * static_cast<float>(i / 3)});
+    coal.SetTag("Inter");
+    coal.SetLayer(Layers::Interactive);
+    coal.transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    AddPrimitiveRenderer(coal, PrimitiveType::Cube, Color::FromBytes(30, 30, 32));
+    coal.AddComponent<BoxCollider>();
+    coal.AddComponent<Rigidbody>().SetMass(1.0f);
+    coal.AddComponent<Topka>().scoreFuel = kCoalFuel;
+  }
+  return train;
+}
+
+// ---------------------------------------------------------------- rails
+
+// A rail piece centred on its pivot, with its two markers: "RailsN" past the middle throws the other
+// piece ahead, "Rails0N" near the rear throws it behind (walking back).
+Transform& RailPiece(Scene& scene, SceneObject& root, const char* name, float z, const char* ahead,
+                     const char* behind) {
+  SceneObject& piece = scene.CreateObject(name, &root.transform());
+  piece.transform().SetLocalPosition({0, 0, z});
+  Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, kSteel, false);
+  Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, kSteel, false);
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& marker = Point(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
+    marker.SetTag(i == 0 ? ahead : behind);
+    marker.SetLayer(Layers::IgnoreRaycast);
+    marker.AddComponent<BoxCollider>(Vector3{8, 6, 1}).SetIsTrigger(true);
+  }
+  return piece.transform();
+}
+
+// ---------------------------------------------------------------- forts
+
+SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name, Vector3 localPosition,
+                       TimeManager& clock) {
+  SceneObject& fort = scene.CreateObject(name, &parent);
+  fort.transform().SetLocalPosition(localPosition);
+  // A 30 x 30 yard with its gate on the track side (-x).
+  Box(fort, "WallN", {0, 2, 15}, {30, 4, 1}, kFortWall);
+  Box(fort, "WallS", {0, 2, -15}, {30, 4, 1}, kFortWall);
+  Box(fort, "WallE", {15, 2, 0}, {1, 4, 30}, kFortWall);
+  Box(fort, "WallWN", {-15, 2, 9}, {1, 4, 12}, kFortWall);
+  Box(fort, "WallWS", {-15, 2, -9}, {1, 4, 12}, kFortWall);
+  Box(fort, "TowerNE", {13, 4, 13}, {3, 8, 3}, kWood);
+  Box(fort, "TowerSE", {13, 4, -13}, {3, 8, 3}, kWood);
+  SceneObject& gate = Box(fort, "Gate", {-15, 1.5f, 0}, {0.6f, 3, 6}, kWood);
+  SceneObject& banner = Box(fort, "Banner", {-16, 5, 4}, {0.1f, 2, 3}, Color::red(), false);
+  SceneObject& lights = Point(fort, "FortLights", {0, 0, 0});
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& l = Point(lights, i == 0 ? "LightN" : "LightS", {5, 4, i == 0 ? 8.0f : -8.0f});
+    Light& light = l.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.color = Color::FromBytes(255, 190, 110);
+    light.range = 18.0f;
+  }
+  lights.SetActive(false);
+  SceneObject& bots = Point(fort, "FortBots", {0, 2, 0});
+  bots.AddComponent<BoxCollider>(Vector3{28, 4, 28}).SetIsTrigger(true);
+  bots.SetActive(false);
+  Lamp(fort, "LampGate", {-17, 0, 4});
+  Lamp(fort, "LampYard", {6, 0, 0});
+  Point(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
+
+  SceneObject& entry = Point(fort, "Entry", {-12, 2, 0});
+  entry.AddComponent<BoxCollider>(Vector3{4, 4, 8}).SetIsTrigger(true);
+  entry.SetLayer(Layers::IgnoreRaycast);
+  TriggerDeactive& door = entry.AddComponent<TriggerDeactive>();
+  door.objFortOff = &gate;
+  door.objSwichL = &lights;
+  door.objSwichOFF = &banner;
+  door.triggerBots = &bots;
+  door._TimeManager = &clock;
+
+  fort.SetActive(false);
+  return fort;
+}
+
+// ---------------------------------------------------------------- fixed points
+
+void Points(Scene& scene, SceneObject& parent, const char* name, std::vector<Ref<Transform>>& out,
+            std::initializer_list<Vector3> positions) {
+  SceneObject& group = scene.CreateObject(name, &parent.transform());
+  int i = 0;
+  for (const Vector3& p : positions) {
+    const std::string n = std::string(name) + std::to_string(i++);
+    SceneObject& point = scene.CreateObject(n, &group.transform());
+    point.transform().SetPosition(p);
+    out.emplace_back(&point.transform());
+  }
+}
+
+// Every point keeps its group's scatter (one offset on x and z) off the track, whose width is 3.6.
+void BuildPoints(Scene& scene, ObjectSpawner& spawner) {
+  SceneObject& points = scene.CreateObject("LinePoints");
+  // Arches straddle the track and only move along it: 0-2 face 0 degrees, 3 and 4 face -180.
+  Points(scene, points, "ArkaPoints", spawner.arkaPoints,
+         {{0, 0, -1800}, {0, 0, -1100}, {0, 0, -400}, {0, 0, -1500}, {0, 0, -700}});
+  // Cities: 0-3 face 180 degrees, 4 faces 0; they move along the track only.
+  Points(scene, points, "CityPoints", spawner.cityPoints,
+         {{-75, 0, -1900}, {-75, 0, -1300}, {75, 0, -900}, {-75, 0, -300}, {75, 0, -1600}});
+  Points(scene, points, "CactusPoints", spawner.cactusPoints,
+         {{80, 0, -2050}, {-90, 0, -1950}, {110, 0, -1800}, {-80, 0, -1650}, {95, 0, -1500}, {-120, 0, -1350},
+          {85, 0, -1200}, {-95, 0, -1050}, {130, 0, -900}, {-85, 0, -750}, {90, 0, -600}, {-110, 0, -450},
+          {80, 0, -300}, {-90, 0, -150}, {100, 0, 0}, {-130, 0, 120}});
+  Points(scene, points, "RockPoints", spawner.rockPoints,
+         {{160, 0, -2000}, {-170, 0, -1750}, {150, 0, -1450}, {-160, 0, -1150}, {175, 0, -850},
+          {-150, 0, -550}, {165, 0, -250}, {-175, 0, 50}, {155, 0, 200}, {-165, 0, -2100}});
+  Points(scene, points, "TreePoints", spawner.treePoints,
+         {{70, 0, -1700}, {-70, 0, -1000}, {75, 0, -500}, {-72, 0, 100}, {70, 0, -2000}});
+  Points(scene, points, "CanyonPoints", spawner.canyonPoints,
+         {{-170, 0, -1600}, {170, 0, -1000}, {-170, 0, -400}, {170, 0, -1900}});
+  Points(scene, points, "BasePoints", spawner.basePoints, {{-80, 0, -1250}, {80, 0, -650}});
+  Points(scene, points, "TowerPoints", spawner.towerPoints, {{65, 0, -1400}, {-65, 0, -800}, {65, 0, -200}});
+  Points(scene, points, "HousePoints", spawner.housePoints,
+         {{-70, 0, -2050}, {70, 0, -1750}, {-70, 0, -1450}, {70, 0, -1100}, {-70, 0, -600}});
+}
+
+void ConnectPlayerTo(TriggerCarInput* cab, ThirdPersonController* body) {
+  if (cab && body) cab->Player = body;
+}
+
+}  // namespace
+
+LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
+  NameLayers();
+  LineRig rig;
+  rig.activeTrain = options.activeTrain == 1 ? 1 : 0;
+
+  // ---------------------------------------------------------------- fixed in the world
+  SceneObject& ground = Box(scene.CreateObject("LineGround"), "Ground", {0, -0.5f, kGroundCentreZ},
+                            {kGroundWidth, 1.0f, kGroundLength}, kGroundColor);
+  SceneObject& finalGround = Box(*ground.ParentObject(), "GroundFinal", {0, -0.5f, kGroundCentreZ},
+                                 {kGroundWidth, 1.0f, kGroundLength}, kFinalGroundColor);
+  finalGround.SetActive(false);
+  SceneObject& trackBed = Box(*ground.ParentObject(), "TrackBed", {0, 0.01f, kGroundCentreZ}, {2.6f, 0.02f, kGroundLength},
+                              Color::FromBytes(110, 100, 90), false);
+
+  SceneObject& clockObj = scene.CreateObject("TimeManager");
+  TimeManager& clock = clockObj.AddComponent<TimeManager>();
+  rig.clock = &clock;
+  Light& sun = BuildSky(scene, clock);
+  clock.globalLight = &sun;
+  AudioSource& nightSound = clockObj.AddComponent<AudioSource>();
+  nightSound.playOnAwake = false;
+  nightSound.clip = AudioClips::Sweep("Night", 220, 110, 1.5f, 0.4f);
+  clock.sound = &nightSound;
+  Text* odometer = nullptr;
+  rig.hud = &BuildHud(scene, clock, odometer);
+
+  rig.lamps = &scene.CreateObject("BaseLight").AddComponent<BaseLight>();
+  scene.CreateObject("Pathfinder").AddComponent<PathGraph>();
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& group = scene.CreateObject("NightBots" + std::to_string(i));
+    Point(group, "SpawnArea", {0, 0, -600.0f * static_cast<float>(i)});
+    group.SetActive(false);
+    clock.typeBots.emplace_back(&group);
+  }
+
+  // ---------------------------------------------------------------- the roots
+  SceneObject& root1 = Root(scene, "LineRoot1");
+  SceneObject& root2 = Root(scene, "LineRoot2");
+  SceneObject& root3 = Root(scene, "LineRoot3");
+  rig.root1 = &root1.transform();
+  rig.root2 = &root2.transform();
+  rig.root3 = &root3.transform();
+  Box(root3, "Mesa", {420, 40, 900}, {160, 80, 220}, Color::FromBytes(170, 110, 80), false);
+
+  SceneObject& station = Point(root1, "Station", {-8, 0, kStationLocalZ});
+  Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, kWood, false);
+
+  Train trains[2] = {
+      BuildTrain(scene, root1, "Loco1", Color::FromBytes(40, 40, 46), options.startFuel, station.transform(),
+                 odometer, root2),
+      BuildTrain(scene, root1, "Loco2", Color::FromBytes(30, 70, 50), options.startFuel, station.transform(),
+                 odometer, root2)};
+  for (int i = 0; i < 2; ++i) {
+    rig.locos[i] = trains[i].loco;
+    rig.cabs[i] = trains[i].cab;
+  }
+  trains[1 - rig.activeTrain].object->SetActive(false);
+
+  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01");
+  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02");
+
+  // The camp at the start: the first light group of the clock, a fire point, the fire pool, a trough.
+  SceneObject& stationLights = Point(root1, "StationLights", {0, 0, 0});
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& l = Point(stationLights, i == 0 ? "LightA" : "LightB", {-5, 5, i == 0 ? -8.0f : 8.0f});
+    Light& light = l.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.range = 20.0f;
+    light.color = Color::FromBytes(255, 210, 140);
+  }
+  stationLights.SetActive(false);
+  clock.switchLight = &stationLights;
+  Lamp(root1, "CampLamp", {-6, 0, 4});
+  Point(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
+  SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, Color::FromBytes(80, 110, 150), false);
+  trough.AddComponent<BoxCollider>().SetIsTrigger(true);
+  trough.AddComponent<FireKitchen>();
+  SceneObject& pool = Point(root1, "BaseFire", {0, 0, 0});
+  BaseFire& fires = pool.AddComponent<BaseFire>();
+  rig.fires = &fires;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& fire = Point(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
+    fire.SetTag("Fire");
+    fire.AddComponent<SphereCollider>(0.6f, Vector3{0, 0.5f, 0}).SetIsTrigger(true);
+    fire.AddComponent<Rigidbody>().SetIsKinematic(true);
+    ParticleSystem& flame = fire.AddComponent<ParticleSystem>();
+    flame.emissionRate = 20.0f;
+    flame.startLifetime = 0.8f;
+    flame.startSpeed = 1.5f;
+    flame.startSize = 0.3f;
+    flame.startColor = Color::FromBytes(255, 140, 40);
+    SceneObject& glow = Point(fire, "Glow", {0, 0.6f, 0});
+    Light& light = glow.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.range = 8.0f;
+    light.color = Color::FromBytes(255, 140, 60);
+    fire.SetActive(false);
+    fires.availableLights.emplace_back(&fire);
+  }
+
+  // ---------------------------------------------------------------- forts: 0-4 on root 1, 5-9 on root 2
+  std::vector<Ref<SceneObject>> forts;
+  for (int n = 0; n <= 4; ++n)
+    forts.emplace_back(&BuildFort(scene, root1.transform(), "Fort" + std::to_string(n),
+                                  {kFortX, 0, static_cast<float>(n) * kShift + kFortZ}, clock));
+  for (int n = 5; n <= 7; ++n)
+    forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort" + std::to_string(n),
+                                  {kFortX, 0, static_cast<float>(n - 4) * kShift + kFortZ}, clock));
+  // Entry 8 is never shown by the line; it stands opposite the finale fort.
+  forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
+  forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+
+  SceneObject& stop = Point(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
+  stop.SetLayer(kStopLayer);
+  stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
+  Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);
+
+  // ---------------------------------------------------------------- the world roots' markers
+  FloatingPoint& fp1 = root1.AddComponent<FloatingPoint>();
+  FloatingPoint& fp2 = root2.AddComponent<FloatingPoint>();
+  const std::vector<Ref<Transform>> plants = {&trains[0].object->transform(), &trains[1].object->transform(),
+                                              rig.rails1, rig.rails2, &station.transform(), &pool.transform()};
+  fp1.plants = plants;
+  fp2.plants = plants;
+  fp2.SetEnabled(false);
+
+  // ---------------------------------------------------------------- the line trigger and its spawner
+  SceneObject& trigger = scene.CreateObject("LineTrigger");
+  rig.lineTrigger = &trigger;
+  trigger.SetTag("FortSpawn");
+  trigger.SetLayer(Layers::IgnoreRaycast);
+  trigger.transform().SetPosition({0, 20, kLineTriggerZ + 5.0f});
+  BoxCollider& col = trigger.AddComponent<BoxCollider>(Vector3{kGroundWidth, 40, 10});
+  col.SetIsTrigger(true);
+  ObjectSpawner& spawner = trigger.AddComponent<ObjectSpawner>();
+  rig.spawner = &spawner;
+  spawner.parrentGame = &root1.transform();
+  spawner.parrentGame2 = &root2.transform();
+  spawner.parrentGame3 = &root3.transform();
+  spawner.fortOn = forts;
+  spawner.col = &col;
+  spawner.locos = {trains[0].loco, trains[1].loco};
+  spawner._Loco = trains[rig.activeTrain].loco;
+  spawner.locoSmoke = rig.activeTrain;
+  spawner.smokeParticles = trains[0].smoke;
+  spawner.plane = &ground;
+  spawner.rails = &trackBed;
+  spawner.planeFinalOn = &finalGround;
+  spawner._ObjectSpawner = &spawner;
+  BuildPoints(scene, spawner);
+  const LineTemplates templates = MakeLineTemplates(options);
+  spawner.arkaPrefabs = templates.arka;
+  spawner.cityPrefabs = templates.city;
+  spawner.cactusPrefabs = templates.cactus;
+  spawner.rockPrefabs = templates.rock;
+  spawner.treePrefabs = templates.tree;
+  spawner.canyonPrefabs = templates.canyon;
+  spawner.towerPrefabs = templates.tower;
+  spawner.basePrefabs = templates.bases;
+  spawner.housePrefabs = templates.houses;
+  return rig;
+}
+
+void ConnectLineToPlayer(LineRig& line, const PlayerRig& player) {
+  if (!player.player || !player.body || !player.hub) {
+    Log::Error("ConnectLineToPlayer: the player rig is incomplete; the line is not connected");
+    return;
+  }
+  SceneObject* root1 = line.root1 ? &line.root1->gameObject() : nullptr;
+  SceneObject* root2 = line.root2 ? &line.root2->gameObject() : nullptr;
+  if (line.root1) player.player->transform().SetParent(line.root1, true);
+
+  ThirdPersonController& body = *player.body;
+  body.parrentGame = root1;
+  body.parrentsGame2 = root2;
+
+  Interactive& hub = *player.hub;
+  hub.parrentGame = root1;
+  hub.parrentGame2 = root2;
+  hub.locos.clear();
+  for (Loco* loco : line.locos) hub.locos.emplace_back(loco ? &loco->gameObject() : nullptr);
+  hub.loco = hub.locos[static_cast<size_t>(line.activeTrain)];
+
+  HeadTrigger* head = nullptr;
+  if (Transform* h = player.player->transform().Find("Head")) head = h->gameObject().GetComponent<HeadTrigger>();
+  if (head) {
+    head->parrentGame = line.root1;
+    head->parrentGame2 = line.root2;
+    head->rails_1 = line.rails1;
+    head->rails_2 = line.rails2;
+  } else {
+    Log::Error("ConnectLineToPlayer: the player has no Head with a HeadTrigger; the rails will not leapfrog");
+  }
+
+  for (TriggerCarInput* cab : line.cabs) ConnectPlayerTo(cab, &body);
+  if (line.spawner) {
+    line.spawner->_Interactive = &hub;
+    line.spawner->Player = &body;
+    line.spawner->_HeadTrigger = head;
+  }
+}
+
+}  // namespace dl::content

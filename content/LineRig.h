@@ -1,0 +1,117 @@
+// The rail line as the game scene holds it: a floating origin. The line trigger, the scenery points, the
+// ground and the track bed stay fixed in the world; the world roots carry the trains, the rails, the
+// station, the forts and everything the line dressing places, and move back 2500 along z at each trigger.
+//
+// Layout (world coordinates at load; every root starts at the origin; the line runs along +z):
+//   LineTrigger                 tag "FortSpawn", layer 2: the fixed trigger at z 300..310 across the whole
+//                               ground (ObjectSpawner, BoxCollider `col`)
+//   LinePoints/<Group>Points    the nine groups' fixed points inside z -2200..300, clear of the track
+//   Ground / GroundFinal        the ordinary ground (600 x 3000, top at y 0) and the finale's (off)
+//   TrackBed                    the fixed track bed, off at the finale
+//   LineRoot1                   FloatingPoint (on): Loco1 (on), Loco2 (off), Rails_1, Rails_2, Station,
+//                               forts 0-4, the camp, the fire pool, StationLights (the first switchLight)
+//   LineRoot2                   FloatingPoint (off; plants: both trains, both rails, the station, the fire
+//                               pool): forts 5-8, the finale fort 9 and the BufferStop (layer 22)
+//   LineRoot3                   moved back once, at the fifth trigger (a distant mesa)
+//   TimeManager, BaseLight, Sun, Pathfinder (PathGraph), NightBots0..2 (off), LineHUD (clock, odometer,
+//   win panel)
+//
+// Each train: Loco<n> (tag "Loco", kinematic body, trigger, Loco) with Deck, Boiler, Cab (tag "Car",
+// layer Interactive, own kinematic body, TriggerCarInput, boarding collider) and its SeatPoint, Firebox
+// (LocoPechka, own kinematic body), needles, wheels, six coal pieces on the tender, smoke on the chimney.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Template.h"
+
+namespace dl {
+class Scene;
+class SceneObject;
+class Transform;
+class ObjectSpawner;
+class Loco;
+class TriggerCarInput;
+class TimeManager;
+class BaseLight;
+class BaseFire;
+
+namespace content {
+
+struct PlayerRig;
+
+/// The line trigger's near face: the first trigger is reached after about 300 units of track.
+inline constexpr float kLineTriggerZ = 300.0f;
+/// The fixed zone each stretch is dressed in (the trigger sits at its far end).
+inline constexpr float kZoneStartZ = kLineTriggerZ - 2500.0f;
+/// Where the player starts (feet): on the first train's deck, facing +z, 1.3 behind its cab lever.
+inline constexpr Vector3 kPlayerSpawn{-1.25f, 1.0f, -4.4f};
+inline constexpr float kPlayerSpawnYaw = 0.0f;
+/// The cab lever (the "Car" collider's centre) and the seat point, for the default train position.
+inline constexpr Vector3 kCabPosition{-1.25f, 2.0f, -3.0f};
+inline constexpr Vector3 kSeatPosition{-0.85f, 1.0f, -3.6f};
+/// The stop layer the locomotive reacts to.
+inline constexpr int kStopLayer = 22;
+/// Fuel in each tank at load (burns 0.2 a second while driven) and per coal piece.
+inline constexpr float kStartFuel = 30.0f;
+inline constexpr float kCoalFuel = 10.0f;
+
+struct LineRigOptions {
+  /// Which train is on at load (0 or 1); the run start may switch over later.
+  int activeTrain = 0;
+  /// Zombie templates for the houses; empty: a standing placeholder tagged "Enemy".
+  std::vector<TemplateRef> zombieTemplates;
+  float startFuel = kStartFuel;
+};
+
+struct LineRig {
+  Transform* root1 = nullptr;
+  Transform* root2 = nullptr;
+  Transform* root3 = nullptr;
+  SceneObject* lineTrigger = nullptr;
+  ObjectSpawner* spawner = nullptr;
+  Loco* locos[2] = {nullptr, nullptr};
+  TriggerCarInput* cabs[2] = {nullptr, nullptr};
+  Transform* rails1 = nullptr;
+  Transform* rails2 = nullptr;
+  TimeManager* clock = nullptr;
+  BaseLight* lamps = nullptr;
+  BaseFire* fires = nullptr;
+  SceneObject* hud = nullptr;
+  int activeTrain = 0;
+  /// Where to build the player (feet, world) and its yaw.
+  Vector3 playerSpawn = kPlayerSpawn;
+  float playerYaw = kPlayerSpawnYaw;
+};
+
+/// Builds the line: call once inside the game scene's builder, after the player rig (the trains find its
+/// input values when they are created; they look again on their first frame). Sets the scene's sky, sun,
+/// fog and ambient light, and brings its own ground.
+LineRig BuildLineRig(Scene& scene, const LineRigOptions& options = {});
+
+/// Hands the references across once both are built: the player goes under root 1; the body, hub and head
+/// get both roots (and the head the rail pieces, the hub the trains); the cabs get the body; the spawner
+/// gets the hub, the body and the head.
+void ConnectLineToPlayer(LineRig& line, const PlayerRig& player);
+
+/// The scenery templates of the nine groups and the houses' furnishings (LineTemplates.cpp).
+struct LineTemplates {
+  TemplateRef arka, city, cactus, rock, tree, canyon, tower;
+  std::vector<TemplateRef> bases, houses;
+};
+LineTemplates MakeLineTemplates(const LineRigOptions& options);
+
+/// Small builders shared by the line's files.
+namespace line {
+/// A child box (a Cube scaled to size) with its colour and, when solid, a box collider.
+SceneObject& Box(SceneObject& parent, const char* name, Vector3 localPosition, Vector3 size, Color color,
+                 bool solid = true);
+/// An empty child at a local position.
+SceneObject& Point(SceneObject& parent, const char* name, Vector3 localPosition);
+/// A lamp post with a LightNight lamp (light off, a glow that does not play) on top.
+SceneObject& Lamp(SceneObject& parent, const char* name, Vector3 localPosition);
+}  // namespace line
+
+}  // namespace content
+}  // namespace dl
