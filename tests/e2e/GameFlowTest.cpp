@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/LineRig.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Prefs.h"
 #include "engine/runner/HeadlessRunner.h"
 #include "support/EngineFixture.h"
@@ -17,7 +19,10 @@ using nlohmann::json;
 
 class GameFlow : public EngineTest {
  protected:
-  void SetUp() override { content::RegisterScenes(engine); }
+  void SetUp() override {
+    content::RegisterScenes(engine);
+    Settings::Set("data.dir", DL_DATA_DIR);  // the baked graph
+  }
   std::string Temp(const std::string& name) { return ::testing::TempDir() + "dl_flow_" + name; }
   json Run(int frames, const std::string& script, const std::string& prefs = {}) {
     RunnerOptions o;
@@ -41,6 +46,11 @@ class GameFlow : public EngineTest {
       if (o["path"] == path) return &o;
     return nullptr;
   }
+  static const json* Named(const json& d, const std::string& name) {
+    for (const auto& o : d["objects"])
+      if (o["name"] == name) return &o;
+    return nullptr;
+  }
   static int LogCount(const json& d, const std::string& text) {
     int n = 0;
     for (const auto& l : d["log"])
@@ -53,22 +63,24 @@ TEST_F(GameFlow, TheDumpNamesTheGameScenesObjects) {
   json d = Run(100, "");
   EXPECT_EQ(d["scene"], content::kGameScene);
   EXPECT_EQ(d["frame"], 100);
-  for (const char* path : {"Player", "HUD", "HUD/Buttons/Interact", "Directional Light"})
+  for (const char* path : {"LineRoot1", "LineRoot2", "HUD", "HUD/Buttons/Interact", "LineRoot1/Loco1"})
     EXPECT_NE(Object(d, path), nullptr) << path;
+  EXPECT_NE(Named(d, "Player"), nullptr);
   for (const auto& l : d["log"]) EXPECT_NE(l["level"], "error") << l["text"];
-  for (const auto& o : d["objects"]) {
-    if (o["name"] == "DeadPanel") {
-      EXPECT_FALSE(o["active"].get<bool>());
-    }
-  }
+  EXPECT_EQ(LogCount(d, "Граф успешно загружен: graphs/graph0.bytes"), 1);
+  const json* panel = Named(d, "DeadPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE((*panel)["active"].get<bool>());
 }
 
 TEST_F(GameFlow, HoldingWForTwoSecondsWalksThePlayerForward) {
-  json d = Run(130, R"({"actions": [{"frame": 0, "key": "W"}, {"frame": 120, "key": "W", "down": false}]})");
-  const json* p = Object(d, "Player");
+  // Off the deck to the left first (the cab stands ahead of the start), then two seconds of W.
+  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 50, "key": "A", "down": false},
+                                       {"frame": 60, "key": "W"}, {"frame": 180, "key": "W", "down": false}]})";
+  json d = Run(200, script);
+  const json* p = Named(d, "Player");
   ASSERT_NE(p, nullptr);
-  EXPECT_GT((*p)["position"][2].get<float>(), 3.0f);
-  EXPECT_NEAR((*p)["position"][0].get<float>(), 0.0f, 0.05f);
+  EXPECT_GT((*p)["position"][2].get<float>(), content::kPlayerSpawn.z + 3.0f);
 }
 
 TEST_F(GameFlow, LookingAtABondAndPressingETakesItIntoTheStoredWallet) {
@@ -81,9 +93,13 @@ TEST_F(GameFlow, LookingAtABondAndPressingETakesItIntoTheStoredWallet) {
   EXPECT_EQ(d["prefs"]["Bond"], 13);
 }
 
-TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsEverySecondUntilTheDeadPanel) {
-  const char* script = R"({"actions": [{"frame": 0, "key": "D"}, {"frame": 60, "key": "D", "down": false}]})";
-  json d = Run(210, script);
+// The test attack zone stands left of the start: holding A walks the body trigger into it.
+constexpr const char* kIntoTheZone =
+    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 90, "key": "A", "down": false}]})";
+
+TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsOnEntryAndEverySecond) {
+  json d = Run(225, kIntoTheZone);
+  EXPECT_EQ(LogCount(d, "Враг вошел в зону"), 1);
   EXPECT_EQ(LogCount(d, "Нанесено урона: 10"), 3);
   bool lower = false;
   for (const auto& t : d["texts"])
@@ -92,13 +108,47 @@ TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsEverySecondUntilTheDeadPanel) 
 }
 
 TEST_F(GameFlow, StandingInTheAttackZoneEndsTheRunWithTheDeadPanel) {
-  const char* script = R"({"actions": [{"frame": 0, "key": "D"}, {"frame": 60, "key": "D", "down": false}]})";
-  json d = Run(900, script);
-  const json* panel = nullptr;
-  for (const auto& o : d["objects"])
-    if (o["name"] == "DeadPanel") panel = &o;
+  json d = Run(1000, kIntoTheZone);
+  const json* panel = Named(d, "DeadPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE((*panel)["active"].get<bool>());
+}
+
+TEST_F(GameFlow, DrivingTheTrainThroughTheFirstLineTriggerShiftsTheWorldAndDressesTheNextStretch) {
+  // The first E takes the bond in the cab, the second boards; then full throttle.
+  const char* script = R"({"actions": [{"frame": 5, "key": "E"}, {"frame": 6, "key": "E", "down": false},
+                                       {"frame": 10, "key": "E"}, {"frame": 11, "key": "E", "down": false},
+                                       {"frame": 14, "key": "W"}]})";
+  json before = Run(1500, script);
+  const json* root = Object(before, "LineRoot1");
+  ASSERT_NE(root, nullptr);
+  EXPECT_NEAR((*root)["position"][2].get<float>(), 0.0f, 0.01f);
+  int cactiBefore = 0;
+  for (const auto& o : before["objects"]) cactiBefore += o["name"].get<std::string>().find("Cactus") != std::string::npos;
+
+  Engine second;  // a fresh run to the trigger and past it
+  content::RegisterScenes(second);
+  RunnerOptions o;
+  o.scene = content::kGameScene;
+  o.frames = 2100;
+  o.seed = 7;
+  o.inputFile = Temp("train.json");
+  std::ofstream(o.inputFile) << script;
+  o.dumpFile = Temp("train_dump.json");
+  ASSERT_EQ(RunHeadless(second, o), 0);
+  std::ifstream f(o.dumpFile);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  json after = json::parse(ss.str());
+  root = Object(after, "LineRoot1");
+  ASSERT_NE(root, nullptr);
+  EXPECT_NEAR((*root)["position"][2].get<float>(), -2500.0f, 0.01f);
+  const json* fort = Object(after, "LineRoot1/Fort1");
+  ASSERT_NE(fort, nullptr);
+  EXPECT_TRUE((*fort)["active"].get<bool>());
+  int cactiAfter = 0;
+  for (const auto& obj : after["objects"]) cactiAfter += obj["name"].get<std::string>().find("Cactus") != std::string::npos;
+  EXPECT_GT(cactiAfter, cactiBefore);
 }
 
 }  // namespace
