@@ -20,7 +20,7 @@ constexpr Vector3 kSampleYard{-6.5f, 0.0f, -4.4f};
 
 // A bond in the cab, between the start view and the cab lever: the first E of a run takes it, the next
 // one boards the cab.
-constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.85f};
+constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.45f};
 
 void PlaceCabBond(Scene& scene, const LineRig& line) {
   Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
@@ -28,7 +28,7 @@ void PlaceCabBond(Scene& scene, const LineRig& line) {
   bond.SetTag("Bond");
   bond.SetLayer(Layers::Interactive);
   bond.transform().SetPosition(kCabBondPosition);
-  bond.transform().SetLocalScale({0.3f, 0.2f, 0.05f});
+  bond.transform().SetLocalScale({0.2f, 0.12f, 0.04f});
   bond.AddComponent<BoxCollider>().SetIsTrigger(true);
   // Its own kinematic body, so the interaction ray names the bond and not the train it rides on.
   bond.AddComponent<Rigidbody>().SetIsKinematic(true);
