@@ -23,7 +23,11 @@ class GameFlow : public EngineTest {
     content::RegisterScenes(engine);
     Settings::Set("data.dir", DL_DATA_DIR);  // the baked graph
   }
-  std::string Temp(const std::string& name) { return ::testing::TempDir() + "dl_flow_" + name; }
+  // CTest runs the tests side by side: every file carries the test's own name.
+  std::string Temp(const std::string& name) {
+    return ::testing::TempDir() + "dl_flow_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+           "_" + name;
+  }
   json Run(int frames, const std::string& script, const std::string& prefs = {}) {
     RunnerOptions o;
     o.scene = content::kGameScene;
