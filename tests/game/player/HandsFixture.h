@@ -30,6 +30,7 @@
 #include "game/player/Interactive.h"
 #include "game/player/ObjectPickUp.h"
 #include "game/player/ThirdPersonController.h"
+#include "HudFixture.h"
 #include "support/EngineFixture.h"
 
 namespace dl::test::hands {
@@ -80,17 +81,9 @@ class Trader : public Behaviour, public ITraid {
 class HandsTest : public EngineTest {
  protected:
   void SetUp() override {
-    SceneObject& canvas = Make("HUD");
-    RectTransform::GetOrAdd(canvas);
-    canvas.AddComponent<Canvas>();
-    ui = &Make("Panel", &canvas);
-    RectTransform::GetOrAdd(*ui);
-    for (int i = 0; i < Interactive::kButtonCount; ++i) {
-      SceneObject& b = Make("Button" + std::to_string(i), ui);
-      RectTransform::GetOrAdd(b).anchoredPosition = {static_cast<float>(i * 60), 0};
-      b.AddComponent<Image>().SetEnabled(false);
-      buttons.push_back(&b.AddComponent<Button>());
-    }
+    HudRow hud = MakeHudWithButtons(scene(), "Panel");
+    ui = hud.panel;
+    buttons = hud.buttons;
     body = &Make("Player").AddComponent<Body>();
     carrierObject = &Make("Carrier");
     carrier = &carrierObject->AddComponent<ObjectPickUp>();

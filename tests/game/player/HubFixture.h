@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "HudFixture.h"
 #include "support/EngineFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioRecorder.h"
@@ -53,17 +54,10 @@ class RecordingSeat : public Behaviour, public ICar {
 class HubTest : public EngineTest {
  protected:
   void SetUp() override {
-    SceneObject& canvas = Make("HUD");
-    RectTransform::GetOrAdd(canvas);
-    canvas.AddComponent<Canvas>();
-    buttonsRoot = &Make("Buttons", &canvas);
-    RectTransform::GetOrAdd(*buttonsRoot);
-    for (int i = 0; i < Interactive::kButtonCount; ++i) {
-      SceneObject& b = Make("Button" + std::to_string(i), buttonsRoot);
-      RectTransform::GetOrAdd(b).anchoredPosition = {static_cast<float>(i * 60), 0};
-      b.AddComponent<Image>().SetEnabled(false);
-      buttons.push_back(&b.AddComponent<Button>());
-    }
+    HudRow hud = MakeHudWithButtons(scene(), "Buttons");
+    SceneObject& canvas = *hud.canvas;
+    buttonsRoot = hud.panel;
+    buttons = hud.buttons;
     crosshair = &MakeUi<Image>("Crosshair", canvas);
     SceneObject& view = Make("View");
     view.transform().SetPosition({0, 1.6f, 0});
