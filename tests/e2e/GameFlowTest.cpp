@@ -97,6 +97,12 @@ TEST_F(GameFlow, LookingAtABondAndPressingETakesItIntoTheStoredWallet) {
   EXPECT_EQ(d["prefs"]["Bond"], 13);
 }
 
+TEST_F(GameFlow, ClickingTheInteractButtonByPathActsLikeE) {
+  json d = Run(20, R"({"actions": [{"frame": 5, "click": "HUD/Buttons/Interact"}]})");
+  EXPECT_EQ(d["prefs"]["Bond"], 1);
+  for (const auto& l : d["log"]) EXPECT_EQ(l["text"].get<std::string>().find("no UI element"), std::string::npos);
+}
+
 // The test attack zone stands left of the start: holding A walks the body trigger into it.
 constexpr const char* kIntoTheZone =
     R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 90, "key": "A", "down": false}]})";
