@@ -10,6 +10,35 @@ namespace dl::detail {
 
 namespace {
 constexpr double kEndSlack = 1e-6;  // frame-time sums land a hair short of a tween's end
+
+// Where a playhead (time past the delay) falls among the loops of one pass of `duration`: the pass, the time
+// within it (the whole pass once ended) and whether the last pass is done. Tweens and sequences share it.
+struct LoopPosition {
+  int loop = 0;
+  double within = 0;
+  bool end = false;
+};
+LoopPosition Locate(double local, float duration, int loops, bool endless, bool& warnedZeroLoop,
+                    const char* zeroLoopWarning) {
+  LoopPosition p;
+  if (duration <= 0.0f) {
+    if (endless && !warnedZeroLoop) {
+      Log::Warning(zeroLoopWarning);
+      warnedZeroLoop = true;
+    }
+    p.loop = endless ? 0 : loops - 1;
+    p.end = true;
+  } else if (!endless && local + kEndSlack >= static_cast<double>(duration) * loops) {
+    p.loop = loops - 1;
+    p.within = duration;
+    p.end = true;
+  } else {
+    const double n = std::min(std::floor(local / duration), 1e9);
+    p.loop = static_cast<int>(n);
+    p.within = std::clamp(local - n * duration, 0.0, static_cast<double>(duration));
+  }
+  return p;
+}
 constexpr int kMaxLoopsPerStep = 1000;
 
 bool Alive(const std::shared_ptr<Object*>& cell) { return !cell || *cell; }
@@ -42,25 +71,11 @@ void TweenCore::Goto(double t) {
     Capture();
   }
   atStart = false;
-  const double local = t - delay;
-  int loop = 0;
-  float frac = 1.0f;
-  bool end = false;
-  if (duration <= 0.0f) {
-    if (endless() && !warnedZeroLoop) {
-      Log::Warning("Tween: endless loops of a tween with no duration; it plays once");
-      warnedZeroLoop = true;
-    }
-    loop = endless() ? 0 : loops - 1;
-    end = true;
-  } else if (!endless() && local + kEndSlack >= static_cast<double>(duration) * loops) {
-    loop = loops - 1;
-    end = true;
-  } else {
-    const double n = std::min(std::floor(local / duration), 1e9);
-    loop = static_cast<int>(n);
-    frac = std::clamp(static_cast<float>((local - n * duration) / duration), 0.0f, 1.0f);
-  }
+  const LoopPosition at = Locate(t - delay, duration, loops, endless(), warnedZeroLoop,
+                                "Tween: endless loops of a tween with no duration; it plays once");
+  const int loop = at.loop;
+  const bool end = at.end;
+  const float frac = end ? 1.0f : std::clamp(static_cast<float>(at.within / duration), 0.0f, 1.0f);
   // Already showing its end: a finished tween in a sequence must not overwrite the tweens after it.
   if (end && complete) return;
   ApplyLoop(loop, frac);
@@ -118,26 +133,11 @@ void SequenceCore::Goto(double t) {
   }
   started = true;
   atStart = false;
-  const double local = t - delay;
-  int loop = 0;
-  double s = duration;
-  bool end = false;
-  if (duration <= 0.0f) {
-    if (endless() && !warnedZeroLoop) {
-      Log::Warning("Sequence: endless loops of an empty timeline; it plays once");
-      warnedZeroLoop = true;
-    }
-    loop = endless() ? 0 : loops - 1;
-    s = 0.0;
-    end = true;
-  } else if (!endless() && local + kEndSlack >= static_cast<double>(duration) * loops) {
-    loop = loops - 1;
-    end = true;
-  } else {
-    const double n = std::min(std::floor(local / duration), 1e9);
-    loop = static_cast<int>(n);
-    s = std::clamp(local - n * duration, 0.0, static_cast<double>(duration));
-  }
+  const LoopPosition at = Locate(t - delay, duration, loops, endless(), warnedZeroLoop,
+                                "Sequence: endless loops of an empty timeline; it plays once");
+  const int loop = at.loop;
+  const bool end = at.end;
+  const double s = at.within;
   if (end && complete) return;
   int passes = 0;
   while (currentLoop < loop) {
