@@ -76,10 +76,6 @@ constexpr Color kSteel = Color::FromBytes(120, 120, 128);
 constexpr Color kWood = Color::FromBytes(120, 84, 50);
 constexpr Color kFortWall = Color::FromBytes(150, 110, 70);
 
-void NameLayers() {
-  if (Layers::LayerToName(kStopLayer).empty()) Layers::Define(kStopLayer, "LocoStop");
-}
-
 SceneObject& Root(Scene& scene, const char* name) { return scene.CreateObject(name); }
 
 // ---------------------------------------------------------------- sky and clock
@@ -439,7 +435,6 @@ void ConnectPlayerTo(TriggerCarInput* cab, ThirdPersonController* body) {
 }  // namespace
 
 LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
-  NameLayers();
   LineRig rig;
   rig.activeTrain = options.activeTrain == 1 ? 1 : 0;
 
@@ -551,7 +546,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
 
   SceneObject& stop = Point(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
-  stop.SetLayer(kStopLayer);
+  stop.SetLayer(Layers::TrainStop);
   stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
   Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);
 

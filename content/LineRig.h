@@ -51,8 +51,6 @@ inline constexpr float kPlayerSpawnYaw = 0.0f;
 /// The cab lever (the "Car" collider's centre) and the seat point, for the default train position.
 inline constexpr Vector3 kCabPosition{-1.25f, 2.0f, -3.0f};
 inline constexpr Vector3 kSeatPosition{-0.85f, 1.0f, -3.6f};
-/// The stop layer the locomotive reacts to.
-inline constexpr int kStopLayer = 22;
 /// Fuel in each tank at load (burns 0.2 a second while driven) and per coal piece.
 inline constexpr float kStartFuel = 30.0f;
 inline constexpr float kCoalFuel = 10.0f;

@@ -42,12 +42,6 @@ namespace {
 
 constexpr float kStickContainer = 420.0f;  // 400 or more: smaller containers make the stick oscillate
 
-void NameLayers() {
-  if (Layers::LayerToName(kPlayerLayer).empty()) Layers::Define(kPlayerLayer, "Player");
-  if (Layers::LayerToName(kLooseLayer).empty()) Layers::Define(kLooseLayer, "Loose");
-  if (Layers::LayerToName(kHorseLayer).empty()) Layers::Define(kHorseLayer, "HorseBody");
-}
-
 // ---------------------------------------------------------------- UI helpers
 
 RectTransform& Ui(Scene& s, const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
@@ -119,7 +113,6 @@ SceneObject& Child(Scene& s, const std::string& name, SceneObject& parent, Vecto
 }  // namespace
 
 PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
-  NameLayers();
   PlayerRig rig;
 
   if (options.spawnGround) {
@@ -132,7 +125,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   SceneObject& player = scene.CreateObject("Player");
   rig.player = &player;
   player.SetTag("Player");
-  player.SetLayer(kPlayerLayer);
+  player.SetLayer(Layers::Player);
   player.transform().SetPosition(options.position);
   player.transform().SetEulerAngles({0, options.yaw, 0});
   CharacterController& cc = player.AddComponent<CharacterController>();
@@ -185,7 +178,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   // (a head leaving the train's trigger must not detach the player).
   SceneObject& head = Child(scene, "Head", player, {0, kViewHeight, 0});
   head.SetTag("Head");
-  head.SetLayer(kPlayerLayer);
+  head.SetLayer(Layers::Player);
   SphereCollider& headShape = head.AddComponent<SphereCollider>();
   headShape.SetRadius(0.3f);
   headShape.SetIsTrigger(true);
@@ -203,7 +196,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   hub.cam = &camera;
   hub.sound = &AddSource(camObj);
   hub.rayDistance = 2.3f;
-  hub.interactLayers = Layers::Bit(Layers::Interactive) | Layers::Bit(kLooseLayer) | Layers::Bit(kHorseLayer);
+  hub.interactLayers = Layers::Bit(Layers::Interactive) | Layers::Bit(Layers::Loose) | Layers::Bit(Layers::HorseLoose);
   if (options.worldRoot) hub.parrentGame = &options.worldRoot->gameObject();
   if (options.worldRoot2) hub.parrentGame2 = &options.worldRoot2->gameObject();
   hub.scoreMoney = options.scoreMoney;
@@ -427,7 +420,6 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
 }
 
 void BuildPickupSamples(Scene& scene, Transform* worldRoot) {
-  NameLayers();
   struct Sample {
     const char* name;
     const char* tag;

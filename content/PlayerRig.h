@@ -34,11 +34,6 @@ namespace content {
 inline constexpr Vector3 kPlayerStart{0.0f, 0.0f, 0.0f};
 /// Height of the view point above the feet.
 inline constexpr float kViewHeight = 1.6f;
-/// The layer of the body and the head: kept out of the interaction ray and of the ground probe.
-inline constexpr int kPlayerLayer = 3;
-/// Where loose objects are let go (10) and the horse (19); both seen by the interaction ray.
-inline constexpr int kLooseLayer = 10;
-inline constexpr int kHorseLayer = 19;
 
 struct PlayerRigOptions {
   Vector3 position = kPlayerStart;

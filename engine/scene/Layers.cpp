@@ -17,6 +17,12 @@ std::array<std::string, 32>& Names() {
     n[5] = "UI";
     n[8] = "Hand";
     n[9] = "Interactive";
+    n[Player] = "Player";
+    n[Loose] = "Loose";
+    n[Zones] = "Zones";
+    n[Ragdoll] = "Ragdoll";
+    n[HorseLoose] = "HorseBody";
+    n[TrainStop] = "LocoStop";
     return n;
   }();
   return names;

@@ -18,6 +18,20 @@ inline constexpr int Water = 4;
 inline constexpr int UI = 5;
 inline constexpr int Hand = 8;
 inline constexpr int Interactive = 9;
+// The numbered layers the game uses. Each is named once here; nothing else defines a layer number.
+/// The player's body and head: out of the interaction ray, the ground probe and the shot mask.
+inline constexpr int Player = 3;
+/// Corpses, carried objects let go or fixed onto the train, bonus turrets.
+inline constexpr int Loose = 10;
+/// Large triggers (rider, trade, fort, fire and attack zones): outside every shot mask, so no bullet stops
+/// in the air.
+inline constexpr int Zones = 11;
+/// A corpse's limbs: not 0, 10 or TransparentFX, outside the shot mask and the turrets' search.
+inline constexpr int Ragdoll = 12;
+/// A horse let go after being carried.
+inline constexpr int HorseLoose = 19;
+/// Static colliders that stop the train for good.
+inline constexpr int TrainStop = 22;
 inline constexpr LayerMask kAll = 0xFFFFFFFFu;
 inline constexpr LayerMask Bit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 0u; }
 /// -1 for an unknown name.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/Layers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -148,7 +149,7 @@ void Loco::OnTriggerEnter(Collider& other) {
     horse->loco = 1;
     if (!horse->isHorse) horse->transform().SetParent(&transform(), true);
   }
-  if (o.layer() == kStopLayer) maxSpeed = 0.0f;
+  if (o.layer() == Layers::TrainStop) maxSpeed = 0.0f;
 }
 
 void Loco::OnTriggerExit(Collider& other) {

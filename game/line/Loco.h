@@ -26,7 +26,6 @@ class Transform;
 
 class Loco : public Behaviour {
  public:
-  static constexpr int kStopLayer = 22;
   static constexpr float kSoundSpeedThreshold = 0.1f;
   static constexpr float kRadToDeg = 57.29578f;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Layers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -18,7 +19,7 @@ void LocoPechka::OnStart() {
 
 void LocoPechka::OnTriggerEnter(Collider& other) {
   SceneObject& coal = other.gameObject();
-  if (other.gameObject().layer() == kIgnoredLayer) return;
+  if (other.gameObject().layer() == Layers::IgnoreRaycast) return;
   Topka* piece = coal.GetComponent<Topka>();
   if (!piece) return;
   ::dl::Loco* train = Loco.get();

@@ -17,7 +17,6 @@ class Loco;
 
 class LocoPechka : public Behaviour {
  public:
-  static constexpr int kIgnoredLayer = 2;
 
   Ref<::dl::Loco> Loco;  // the train; re-taken from its object on the first frame
   Ref<AudioSource> sound;

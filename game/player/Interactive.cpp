@@ -20,6 +20,7 @@
 #include "game/activities/TriggerTraiding.h"
 #include "game/enemies/FinalBattle.h"
 #include "game/line/Horse.h"
+#include "game/meta/PrefsKeys.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/weapons/Axe.h"
 #include "game/weapons/DinamiteStart.h"
@@ -30,8 +31,6 @@
 namespace dl {
 
 namespace {
-constexpr const char* kBondKey = "Bond";
-
 bool IsPickUpTag(const SceneObject& o) {
   return o.CompareTag("Bandage") || o.CompareTag("Aloe") || o.CompareTag("Money") || o.CompareTag("Bond") ||
          o.CompareTag("Ammo1") || o.CompareTag("Ammo2") || o.CompareTag("Ammo3");
@@ -258,7 +257,7 @@ void Interactive::TakeBond(SceneObject& bond) {
   ++numBond;
   SetText(textNumBond, std::to_string(numBond));
   // The stored wallet counts every bond ever taken; numBond only this run's.
-  Prefs::SetInt(kBondKey, Prefs::GetInt(kBondKey, 0) + 1);
+  Prefs::SetInt(PrefsKeys::Bond, Prefs::GetInt(PrefsKeys::Bond, 0) + 1);
   isButtonClick = false;
   PlayOneShot(clipBond);
 }

@@ -1,5 +1,6 @@
 #include "game/player/ObjectPickUp.h"
 
+#include "engine/scene/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -74,10 +75,10 @@ void ObjectPickUp::Letgo() {
   // Only a kinematic body is switched: switching starts it at rest, which would swallow the throw.
   if (rb->isKinematic()) rb->SetIsKinematic(false);
   if (isHorse != 0) {
-    rb->gameObject().SetLayer(kHorseLayer);
+    rb->gameObject().SetLayer(Layers::HorseLoose);
     isHorse = 0;
   } else {
-    rb->gameObject().SetLayer(kLetGoLayer);
+    rb->gameObject().SetLayer(Layers::Loose);
   }
   const Vector3 v = rb->velocity();
   if (v.magnitude() > maxThrowSpeed) rb->SetVelocity(v.normalized() * maxThrowSpeed);
@@ -92,7 +93,7 @@ void ObjectPickUp::ObjectFixed() {
     }
     isHorse = 0;
   } else if (rb) {
-    rb->gameObject().SetLayer(kLetGoLayer);
+    rb->gameObject().SetLayer(Layers::Loose);
     rb->SetUseGravity(false);
     rb->SetIsKinematic(true);
   }

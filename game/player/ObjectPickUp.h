@@ -18,8 +18,6 @@ class Rigidbody;
 
 class ObjectPickUp : public Behaviour {
  public:
-  static constexpr int kLetGoLayer = 10;
-  static constexpr int kHorseLayer = 19;
 
   static inline Ref<ObjectPickUp> instance;
 

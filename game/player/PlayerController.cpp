@@ -8,13 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
+#include "game/meta/PrefsKeys.h"
 #include "game/player/TouchLook.h"
 
 namespace dl {
-
-namespace {
-constexpr const char* kSenKey = "Sen";
-}
 
 void PlayerController::OnCreate() {
   // The rig may ask after this component is gone (until the scene unloads): fall back to the mouse then.
@@ -26,16 +23,16 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() {
-  const float stored = Prefs::GetFloat(kSenKey, kDefaultSensitivity);
+  const float stored = Prefs::GetFloat(PrefsKeys::Sen, kDefaultSensitivity);
   touchSensitivity = Sanitized(stored, "stored \"Sen\"");
-  if (!(touchSensitivity == stored) && Prefs::HasKey(kSenKey)) Prefs::SetFloat(kSenKey, touchSensitivity);
+  if (!(touchSensitivity == stored) && Prefs::HasKey(PrefsKeys::Sen)) Prefs::SetFloat(PrefsKeys::Sen, touchSensitivity);
   // Setting the slider may fire its change event, which stores the same value again.
   if (Slider* s = sensitivitySlider.get()) s->SetValue(touchSensitivity);
 }
 
 void PlayerController::SetSen(float vol) {
   touchSensitivity = Sanitized(vol, "slider");
-  Prefs::SetFloat(kSenKey, touchSensitivity);
+  Prefs::SetFloat(PrefsKeys::Sen, touchSensitivity);
 }
 
 float PlayerController::HandleAxisInputDelegate(const std::string& axisName) {

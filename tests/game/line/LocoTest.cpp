@@ -80,7 +80,7 @@ TEST_F(LocoDriving, CoalAddedWhileMovingOnAnEmptyTankLetsItAccelerateAtOnce) {
 
 TEST_F(LocoDriving, StopLayerEndsTheRunForGood) {
   SceneObject& stop = Make("Stop");
-  stop.SetLayer(Loco::kStopLayer);
+  stop.SetLayer(Layers::TrainStop);
   stop.transform().SetPosition({0, 2, 30});
   stop.AddComponent<BoxCollider>(Vector3{8, 6, 2});
   loco->currentFuel = 50;

@@ -229,7 +229,7 @@ TEST_F(Carrying, LetGoCapsTheSpeedAtTenKeepingTheDirection) {
     RbOf(box).SetVelocity(dir * c.speed);
     carrier->Letgo();
     ExpectNear(RbOf(box).velocity(), dir * c.expected);
-    EXPECT_EQ(box.layer(), ObjectPickUp::kLetGoLayer);
+    EXPECT_EQ(box.layer(), Layers::Loose);
     EXPECT_TRUE(RbOf(box).useGravity());
     EXPECT_FALSE(carrier->currentlyHoldingItem());
     carrier->pickupTime = -carrier->pickupDelay;
@@ -245,7 +245,7 @@ TEST_F(Carrying, HorseIsLetGoOntoItsOwnLayer) {
   ExpectNear(RbOf(horse).angularVelocity(), {0, 0, 0});
   EXPECT_EQ(carrier->isHorse, 1);
   carrier->Letgo();
-  EXPECT_EQ(horse.layer(), ObjectPickUp::kHorseLayer);
+  EXPECT_EQ(horse.layer(), Layers::HorseLoose);
   EXPECT_EQ(carrier->isHorse, 0);
 }
 
@@ -298,7 +298,7 @@ TEST_F(Carrying, SelectingASlotLetsTheCarriedObjectGo) {
   EXPECT_FALSE(hub->isPickUp);
   EXPECT_FALSE(hub->objPickup);
   EXPECT_FALSE(carrier->currentlyHoldingItem());
-  EXPECT_EQ(box.layer(), ObjectPickUp::kLetGoLayer);
+  EXPECT_EQ(box.layer(), Layers::Loose);
 }
 
 TEST_F(Carrying, TurretIsSwitchedOffWhenCarriedAndOnWhenFixedOntoTheTrain) {
@@ -325,7 +325,7 @@ TEST_F(Carrying, TurretIsSwitchedOffWhenCarriedAndOnWhenFixedOntoTheTrain) {
   EXPECT_EQ(hub->objPickup.get(), &turretObject);  // a fix keeps the object
   EXPECT_TRUE(RbOf(turretObject).isKinematic());
   EXPECT_FALSE(RbOf(turretObject).useGravity());
-  EXPECT_EQ(turretObject.layer(), ObjectPickUp::kLetGoLayer);
+  EXPECT_EQ(turretObject.layer(), Layers::Loose);
   EXPECT_FALSE(hub->IsButtonShown(Interactive::kBtnFix));
   EXPECT_FALSE(hub->IsButtonShown(Interactive::kBtnDrag));
   EXPECT_EQ(Plays("fix"), 1);
