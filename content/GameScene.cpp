@@ -1,6 +1,7 @@
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
+#include "content/MetaRig.h"
 #include "content/PlayerRig.h"
 #include "content/Scenes.h"
 #include "engine/physics/BoxCollider.h"
@@ -55,6 +56,9 @@ void BuildGameScene(Scene& scene) {
   BuildPickupSamples(scene, &yard.transform());
   BuildHandsRig(scene, rig, &yard.transform());
   yard.transform().SetLocalPosition(kSampleYard);
+
+  BuildMetaRig(scene, rig, line);
+  FitScreens(scene);
 }
 
 }  // namespace dl::content
