@@ -20,6 +20,7 @@ Sprite PortraitSprite(int card);
 
 class PortraitView final : public Behaviour {
  public:
+  void OnEnable() override { Refresh(); }
   void OnLateUpdate() override;
   void Refresh();
 
