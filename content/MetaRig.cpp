@@ -108,8 +108,8 @@ MetaRig BuildMetaRig(Scene& scene, const PlayerRig& player, const LineRig& line,
   pauseButton.onClick.AddListener([pauseRef] { if (pauseRef) pauseRef->OpenPanel(); });
 
   RectTransform& shade = FullShade(hud, "PausePanel", Color(0, 0, 0, 0.55f));
-  SceneObject& box = Box(shade.gameObject(), "Box", {0, -120}, {560, 640}, "Пауза");
-  MenuButton(box, "Resume", {0.5f, 0.5f}, {0, 150}, {400, 96}, "Продолжить", mp::Go, 36)
+  SceneObject& box = Box(shade.gameObject(), "Box", {0, -140}, {560, 620}, "Пауза");
+  MenuButton(box, "Resume", {0.5f, 0.5f}, {0, 140}, {400, 96}, "Продолжить", mp::Go, 36)
       .onClick.AddListener([pauseRef] { if (pauseRef) pauseRef->ClosePanelMenu(); });
   Ref<OptionManager> opt(&options);
   MenuButton(box, "Menu", {0.5f, 0.5f}, {0, 35}, {400, 90}, "В меню", mp::Face, 34)
@@ -133,7 +133,7 @@ MetaRig BuildMetaRig(Scene& scene, const PlayerRig& player, const LineRig& line,
 
   // ---------------------------------------------------------------- the connectivity guard
   // A box at the top, clear of the pause panel's buttons: play may go on under it once the pause is closed.
-  SceneObject& offline = Box(hud, "NoInternetPanel", {0, 360}, {600, 300}, "Нет интернета");
+  SceneObject& offline = Box(hud, "NoInternetPanel", {0, 330}, {600, 290}, "Нет интернета");
   Label(offline, "Text", {0.5f, 0.5f}, {0, 20}, {540, 80}, "Проверьте подключение к сети", {28, TextAnchor::MiddleCenter, mp::Ink});
   Button& retry = MenuButton(offline, "Retry", {0.5f, 0.5f}, {0, -85}, {300, 86}, "Повторить", mp::Gold, 32);
   offline.SetActive(false);
