@@ -11,7 +11,6 @@
 #include "content/PlayerRig.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/camrig/VirtualCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -48,17 +47,6 @@ namespace {
 
 constexpr int kMenuSceneIndex = 0;
 constexpr int kGameSceneIndex = 1;
-
-// The camera rig sets the main camera's view from its lens after every frame; handing the fitted view to
-// the lens keeps the fit.
-class LensFollowsFit final : public Behaviour {
- public:
-  Ref<Camera> camera;
-  Ref<VirtualCamera> lens;
-  void OnLateUpdate() override {
-    if (camera && lens) lens->lens.fieldOfView = camera->fieldOfView;
-  }
-};
 
 SceneObject& Box(SceneObject& parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& title) {
   Image& img = Box2D(parent, name, {0.5f, 0.5f}, pos, size, mp::Tile);
@@ -147,12 +135,6 @@ MetaRig BuildMetaRig(Scene& scene, const PlayerRig& player, const LineRig& line,
   // ---------------------------------------------------------------- ads
   scene.CreateObject("Ads").AddComponent<MerovadAds>().countdownPrefab = AdCountdownTemplate();
 
-  // The main camera's fitted view reaches the camera rig's lens.
-  if (player.camera && player.virtualCamera) {
-    LensFollowsFit& lens = player.camera->AddComponent<LensFollowsFit>();
-    lens.camera = player.camera->GetComponent<Camera>();
-    lens.lens = player.virtualCamera;
-  }
   return out;
 }
 

@@ -53,8 +53,9 @@ struct MetaRig {
 /// Call once in the game scene's builder, after the player and the line.
 MetaRig BuildMetaRig(Scene& scene, const PlayerRig& player, const LineRig& line, const MetaHooks& hooks = {});
 
-/// Fits every camera (CameraWH, driven by a ChangeScreen) and every root canvas's scaler (ChangeScreen) of
-/// the scene built so far; call last in a builder.
+/// Fits every camera (CameraWH, driven by a ChangeScreen) and every canvas scaler (ChangeScreen) of the
+/// scene built so far; call last in a builder. The player's camera follows the camera rig's lens, which
+/// sets its view after every frame, so there the rig has the last word.
 void FitScreens(Scene& scene);
 
 }  // namespace content
