@@ -169,7 +169,9 @@ Slider& Bar(SceneObject& parent, const std::string& name, Vector2 anchor, Vector
   Slider& slider = r.gameObject().AddComponent<Slider>();
   RectTransform& bg = Ui(r.gameObject(), "Background", {0.5f, 0.5f}, {0, 0}, size);
   AddImage(bg.gameObject(), palette::BarBack);
-  RectTransform& f = Ui(r.gameObject(), "Fill", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+  // The fill spans the bar's height; the slider moves its right anchor with the value.
+  RectTransform& f = Fill(Ui(r.gameObject(), "Fill", {0, 0}, {0, 0}, {0, 0}));
+  f.anchorMax.x = slider.normalizedValue();
   AddImage(f.gameObject(), fill).raycastTarget = false;
   slider.fillRect = &f;
   return slider;
