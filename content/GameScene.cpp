@@ -1,7 +1,9 @@
+#include "content/Endings.h"
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
 #include "content/PlayerRig.h"
+#include "content/SampleYard.h"
 #include "content/Scenes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,10 +16,6 @@
 namespace dl::content {
 
 namespace {
-
-// The pick-up samples, the shop, the test attack zone and the loot stand beside the track, left of the
-// start: built around the origin, then moved as one group.
-constexpr Vector3 kSampleYard{-6.5f, 0.0f, -4.4f};
 
 // A bond in the cab, between the start view and the cab lever: the first E of a run takes it, the next
 // one boards the cab.
@@ -51,10 +49,9 @@ void BuildGameScene(Scene& scene) {
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
-  SceneObject& yard = scene.CreateObject("SampleYard", line.root1);
-  BuildPickupSamples(scene, &yard.transform());
-  BuildHandsRig(scene, rig, &yard.transform());
-  yard.transform().SetLocalPosition(kSampleYard);
+  HandsRig hands;
+  BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+  BindEndings(scene, rig, hands, line);
 }
 
 }  // namespace dl::content

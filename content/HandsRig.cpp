@@ -142,6 +142,9 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   post.onClick.AddListener([postRef] {
     if (postRef) postRef->ButtonEffectCamera();
   });
+  OnFirstFrame(hud, [postRef] {
+    if (postRef) postRef->LoadPost();
+  });
 
   // ---------------------------------------------------------------- the end camera
   Button& menu = LabelledButton(hud, "EndMenu", {0.5f, 0.5f}, {0, -200}, {260, 90}, "Menu", kAidButton);

@@ -1,5 +1,7 @@
 #include "content/Kit.h"
 
+#include <utility>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -92,6 +94,14 @@ SceneObject& Figure(SceneObject& parent, const std::string& name, Vector3 localP
   SceneObject& root = Child(parent, name, localPosition);
   AddParts(root, parts);
   return root;
+}
+
+// ---------------------------------------------------------------- bindings
+
+StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action) {
+  StartHook& hook = object.AddComponent<StartHook>();
+  hook.onStart = std::move(action);
+  return hook;
 }
 
 // ---------------------------------------------------------------- audio

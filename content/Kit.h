@@ -9,12 +9,14 @@
 // whatever the primitive's own unit size is.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
 namespace dl {
@@ -111,6 +113,20 @@ void AddParts(SceneObject& parent, std::initializer_list<Part> parts);
 /// A figure: an empty child at a local position with its parts under it.
 SceneObject& Figure(SceneObject& parent, const std::string& name, Vector3 localPosition,
                     std::initializer_list<Part> parts);
+
+// ---------------------------------------------------------------- bindings
+
+/// Runs a scene binding on its object's first frame (after every creation handler of the scene), e.g.
+/// a UI state to load when the HUD starts. Scene builders attach it next to what it binds.
+class StartHook final : public Behaviour {
+ public:
+  std::function<void()> onStart;
+  void OnStart() override {
+    if (onStart) onStart();
+  }
+};
+/// A StartHook on object with the given action.
+StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action);
 
 // ---------------------------------------------------------------- audio
 

@@ -130,6 +130,36 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   return sun;
 }
 
+// ---------------------------------------------------------------- the ground beyond the stretch
+
+// The stretch's own ground is the walkable area the bots' graph is baked from; the ground behind it only
+// holds what the roots have carried back, and the berms keep the player in. Both come on at the first
+// frame, so the baker, which loads the scene without running a frame, leaves them out of the graph.
+void BuildWorldBeyond(SceneObject& lineGround) {
+  SceneObject& beyond = Child(lineGround, "Beyond");
+  const float behindFront = kZoneStartZ - 250.0f;  // where the stretch's ground ends
+  const float behindLength = behindFront - kWorldBackZ;
+  const float behindZ = (behindFront + kWorldBackZ) * 0.5f;
+  Box(beyond, "GroundBehind", {0, -0.5f, behindZ}, {kGroundWidth, 1.0f, behindLength}, palette::Ground);
+  Box(beyond, "TrackBedBehind", {0, 0.01f, behindZ}, {2.6f, 0.02f, behindLength}, palette::TrackBed, false);
+
+  constexpr float kBermWidth = 20.0f, kBermHeight = 6.0f;
+  const float length = kWorldFrontZ - kWorldBackZ + 2.0f * kBermWidth;
+  const float midZ = (kWorldFrontZ + kWorldBackZ) * 0.5f;
+  const float across = 2.0f * kWorldEdgeX + 2.0f * kBermWidth;
+  const float half = kBermWidth * 0.5f;
+  const float y = kBermHeight * 0.5f - 1.0f;  // sunk a little into the ground
+  Box(beyond, "BermWest", {-kWorldEdgeX - half, y, midZ}, {kBermWidth, kBermHeight, length}, palette::Sand);
+  Box(beyond, "BermEast", {kWorldEdgeX + half, y, midZ}, {kBermWidth, kBermHeight, length}, palette::Sand);
+  Box(beyond, "BermBack", {0, y, kWorldBackZ - half}, {across, kBermHeight, kBermWidth}, palette::Sand);
+  Box(beyond, "BermFront", {0, y, kWorldFrontZ + half}, {across, kBermHeight, kBermWidth}, palette::Sand);
+  beyond.SetActive(false);
+  Ref<SceneObject> ref(&beyond);
+  OnFirstFrame(lineGround, [ref] {
+    if (ref) ref->SetActive(true);
+  });
+}
+
 // ---------------------------------------------------------------- the line's HUD
 
 // Clock, odometer and the win panel, on a canvas of their own above the player's HUD.
@@ -402,6 +432,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   SceneObject& finalGround = Box(*ground.ParentObject(), "GroundFinal", {0, -0.5f, kGroundCentreZ},
                                  {kGroundWidth, 1.0f, kGroundLength}, palette::FinalGround);
   finalGround.SetActive(false);
+  BuildWorldBeyond(*ground.ParentObject());
   SceneObject& trackBed = Box(*ground.ParentObject(), "TrackBed", {0, 0.01f, kGroundCentreZ}, {2.6f, 0.02f, kGroundLength},
                               palette::TrackBed, false);
 

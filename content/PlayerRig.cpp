@@ -329,12 +329,12 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   sen.onValueChanged.AddListener([lookRef](float v) { if (lookRef) lookRef->SetSen(v); });
 
   // End screens.
-  RectTransform& dead = Ui(hud, "DeadPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  RectTransform& dead = Fill(Ui(hud, "DeadPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280}));
   AddImage(dead.gameObject(), Color(0.3f, 0, 0, 0.7f), "DeadPanel");
   Label(dead.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {600, 80}, "Вы погибли", {48});
   dead.gameObject().SetActive(false);
   body.panelDead = &dead.gameObject();
-  RectTransform& scream = Ui(hud, "Scream", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  RectTransform& scream = Fill(Ui(hud, "Scream", {0.5f, 0.5f}, {0, 0}, {720, 1280}));
   AddImage(scream.gameObject(), Color(0, 0, 0, 0.6f), "Scream").raycastTarget = false;
   scream.gameObject().SetActive(false);
   body.objSceneScream = &scream.gameObject();

@@ -44,7 +44,7 @@ class GameSceneTest : public EngineTest {
     return *c;
   }
   template <class T> T& Only() {
-    T* c = scene().FindObjectOfType<T>();
+    T* c = scene().FindObjectOfType<T>(true);  // the body is off after an ending
     if (!c) {
       ADD_FAILURE() << "no component of the wanted type in the scene";
       return Make("missing").AddComponent<T>();
