@@ -17,9 +17,9 @@ namespace dl::content {
 
 namespace {
 
-// A bond in the cab, between the start view and the cab lever: the first E of a run takes it, the next
-// one boards the cab.
-constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.45f};
+// A bond in the cab, between the start view and the cab: the first E of a run takes it, the next one
+// boards the cab. Small, so the view past it is the line.
+constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.1f};
 
 void PlaceCabBond(Scene& scene, const LineRig& line) {
   Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
@@ -27,7 +27,7 @@ void PlaceCabBond(Scene& scene, const LineRig& line) {
   bond.SetTag("Bond");
   bond.SetLayer(Layers::Interactive);
   bond.transform().SetPosition(kCabBondPosition);
-  bond.transform().SetLocalScale({0.2f, 0.12f, 0.04f});
+  bond.transform().SetLocalScale({0.1f, 0.065f, 0.01f});
   bond.AddComponent<BoxCollider>().SetIsTrigger(true);
   // Its own kinematic body, so the interaction ray names the bond and not the train it rides on.
   bond.AddComponent<Rigidbody>().SetIsKinematic(true);

@@ -63,6 +63,9 @@ constexpr float kStationLocalZ = 8 * kShift + 300.0f;  // on root 1's frame
 constexpr float kGroundCentreZ = (kZoneStartZ + kLineTriggerZ) * 0.5f;
 constexpr float kGroundLength = 3000.0f;
 constexpr float kGroundWidth = 600.0f;
+// The dials' faces lean back this far from upright, towards the seated eye about a metre behind and 0.3
+// above them.
+constexpr float kDialTilt = -73.0f;
 
 SceneObject& Root(Scene& scene, const char* name) { return scene.CreateObject(name); }
 
@@ -197,16 +200,28 @@ SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPo
   return w;
 }
 
-// A needle on a horizontal dial: it turns about its own y axis.
-Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face) {
+// A dial facing the driver's seat: its face is the dial's x-z plane, tilted back so its up axis points at
+// the seated eye, because the train turns each needle about its own y axis. The needle rests at
+// zeroAngle (the train keeps that rest pose as the needle's zero) and sweeps clockwise as the driver sees
+// it; ticks mark the sweep in quarters.
+Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face, float zeroAngle,
+                 float sweep) {
+  constexpr float kRadius = 0.085f;
   SceneObject& dial = Child(parent, name, localPosition);
-  SceneObject& plate = Child(dial, "Face", {0, 0, 0});
-  plate.transform().SetLocalScale({0.36f, 0.02f, 0.36f});
-  AddPrimitiveRenderer(plate, PrimitiveType::Cylinder, face);
-  SceneObject& needle = Child(dial, "Needle", {0, 0.03f, 0});
-  SceneObject& bar = Child(needle, "Bar", {0, 0, 0.07f});
-  bar.transform().SetLocalScale({0.02f, 0.01f, 0.15f});
-  AddPrimitiveRenderer(bar, PrimitiveType::Cube, Color::red());
+  dial.transform().SetLocalEulerAngles({kDialTilt, 0, 0});
+  AddParts(dial, {{"Rim", Shape::Cylinder, {0, -0.006f, 0}, {0.2f, 0.012f, 0.2f}, palette::Iron},
+                  {"Face", Shape::Cylinder, {0, 0, 0}, {2 * kRadius + 0.01f, 0.012f, 2 * kRadius + 0.01f}, face}});
+  for (int i = 0; i <= 4; ++i) {
+    const float a = zeroAngle + sweep * 0.25f * static_cast<float>(i);
+    const float rad = a * Mathf::Deg2Rad;
+    AddPart(dial, {"Tick" + std::to_string(i), Shape::Box,
+                   {std::sin(rad) * (kRadius - 0.012f), 0.008f, std::cos(rad) * (kRadius - 0.012f)},
+                   {0.008f, 0.004f, 0.024f}, i == 0 ? Color::red() : palette::Coal, {0, a, 0}});
+  }
+  SceneObject& needle = Child(dial, "Needle", {0, 0.011f, 0});
+  needle.transform().SetLocalEulerAngles({0, zeroAngle, 0});
+  AddParts(needle, {{"Bar", Shape::Box, {0, 0, 0.035f}, {0.012f, 0.005f, 0.075f}, Color::FromBytes(200, 20, 20)},
+                    {"Hub", Shape::Cylinder, {0, 0.002f, 0}, {0.022f, 0.006f, 0.022f}, palette::Coal}});
   return needle.transform();
 }
 
@@ -226,9 +241,13 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
   AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
   boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
+  // The cab: a roof on four thin posts at the deck's edges, open to the front; the front posts stand
+  // abeam of the seat, outside the view from the start and from the seat.
   Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
-  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
-  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
+  Box(t, "CabPostL", {-1.56f, 2.45f, -3.6f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostR", {1.56f, 2.45f, -3.6f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostBL", {-1.56f, 2.45f, -5.4f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostBR", {1.56f, 2.45f, -5.4f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
   Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
 
   SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
@@ -263,23 +282,32 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   engine.spatialBlend = 0.0f;
   loco.sound = &engine;
 
-  // The driver's stand: gauges on a low dashboard, the lever (the cab the ray hits) and the seat.
-  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, palette::Steel);
-  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.62f, 2.22f, -3.0f}, Color::white());
-  loco.arrow = &Gauge(t, "FuelGauge", {-0.25f, 2.22f, -3.0f}, Color::FromBytes(250, 230, 160));
+  // The driver's stand at the cab's front edge: a pedestal with two dials read from the seat, about a metre
+  // ahead and below the line of sight, and the regulator lever beside them.
+  Box(t, "Dashboard", {-0.85f, 1.6f, -2.62f}, {0.62f, 1.2f, 0.16f}, palette::Steel);
+  Box(t, "DashTop", {-0.85f, 2.21f, -2.66f}, {0.66f, 0.04f, 0.26f}, palette::Iron, false);
+  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.97f, 2.33f, -2.6f}, Color::white(), -95.0f, 190.0f);
+  loco.arrow = &Gauge(t, "FuelGauge", {-0.73f, 2.33f, -2.6f}, Color::FromBytes(250, 230, 160), -130.0f, 260.0f);
+  Figure(t, "Lever", {-1.3f, 2.0f, -2.68f},
+         {{"Rod", Shape::Box, {0, 0.2f, 0}, {0.04f, 0.42f, 0.04f}, palette::Iron, {-20, 0, 0}},
+          {"Knob", Shape::Sphere, {0, 0.41f, -0.07f}, {0.08f, 0.08f, 0.08f}, palette::Signal}});
 
+  // The cab the interaction ray meets: a trigger where the stand is, in the line of sight from the start
+  // (1.5 ahead of the eye, inside the hub's reach of 2.3) but drawn as nothing, so it hides no view.
   SceneObject& cab = Child(t, "Cab", kCabPosition);
   cab.SetTag("Car");
   cab.SetLayer(Layers::Interactive);
-  cab.transform().SetLocalScale({0.16f, 2.0f, 0.16f});
-  AddPrimitiveRenderer(cab, PrimitiveType::Cube, palette::Signal);
-  BoxCollider& boarding = cab.AddComponent<BoxCollider>();
+  BoxCollider& boarding = cab.AddComponent<BoxCollider>(Vector3{0.9f, 0.9f, 0.2f});
+  boarding.SetIsTrigger(true);
   cab.AddComponent<Rigidbody>().SetIsKinematic(true);  // the ray then names the cab, not the train
   TriggerCarInput& car = cab.AddComponent<TriggerCarInput>();
   train.cab = &car;
   car.col = &boarding;
   car.Loco = &loco;
   SceneObject& seat = Child(t, "SeatPoint", kSeatPosition);
+  SceneObject& stool = Child(t, "Seat", kSeatPosition);
+  AddParts(stool, {{"Leg", Shape::Cylinder, {0, 0.25f, 0}, {0.08f, 0.5f, 0.08f}, palette::Iron},
+                   {"Top", Shape::Cylinder, {0, 0.52f, 0}, {0.4f, 0.05f, 0.4f}, palette::Roof}});
   car.poinInput = &seat.transform();
 
   // The firebox at the back of the boiler, just ahead of the stand.

@@ -57,8 +57,9 @@ inline constexpr float kWorldEdgeX = 235.0f;
 /// Where the player starts (feet): on the first train's deck, facing +z, 1.3 behind its cab lever.
 inline constexpr Vector3 kPlayerSpawn{-1.25f, 1.0f, -4.4f};
 inline constexpr float kPlayerSpawnYaw = 0.0f;
-/// The cab lever (the "Car" collider's centre) and the seat point, for the default train position.
-inline constexpr Vector3 kCabPosition{-1.25f, 2.0f, -3.0f};
+/// The cab (the "Car" trigger's centre, straight ahead of the start view) and the seat point, for the
+/// default train position.
+inline constexpr Vector3 kCabPosition{-1.25f, 2.6f, -2.8f};
 inline constexpr Vector3 kSeatPosition{-0.85f, 1.0f, -3.6f};
 /// Fuel in each tank at load (burns 0.2 a second while driven) and per coal piece.
 inline constexpr float kStartFuel = 30.0f;

@@ -1,0 +1,148 @@
+// The start of a run as a player sees it from the deck and from the driver's seat: the line ahead, a bond
+// to take, the cab to board, and dials close enough to read, with needles on them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "content/LineRig.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Transform.h"
+#include "game/line/Loco.h"
+#include "game/line/TriggerCarInput.h"
+#include "game/player/Interactive.h"
+#include "game/player/ThirdPersonController.h"
+#include "tests/content/GameSceneFixture.h"
+
+namespace dl::test {
+namespace {
+
+// Distance along the ray to the box, or infinity.
+float RayBox(const Ray& ray, const Bounds& b) {
+  float tMin = 0, tMax = std::numeric_limits<float>::infinity();
+  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const float lo[3] = {b.min().x, b.min().y, b.min().z};
+  const float hi[3] = {b.max().x, b.max().y, b.max().z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-8f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return std::numeric_limits<float>::infinity();
+      continue;
+    }
+    float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    tMin = std::max(tMin, t0);
+    tMax = std::min(tMax, t1);
+    if (tMin > tMax) return std::numeric_limits<float>::infinity();
+  }
+  return tMin;
+}
+
+class CabView : public GameSceneTest {
+ protected:
+  /// The nearest drawn thing along the ray (by its bounds), and its name.
+  float Nearest(const Ray& ray, std::string& name) {
+    float best = std::numeric_limits<float>::infinity();
+    for (MeshRenderer* r : scene().FindObjectsOfType<MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      const float t = RayBox(ray, r->bounds());
+      if (t < best) {
+        best = t;
+        name = r->gameObject().Path();
+      }
+    }
+    return best;
+  }
+  /// How many of a grid of rays over the view's middle, from the horizon up, meet something within reach.
+  int BlockedRays(const Camera& camera, float reach, std::string& what) {
+    int blocked = 0;
+    for (float x = 0.3f; x <= 0.701f; x += 0.1f)
+      for (float y = 0.45f; y <= 0.751f; y += 0.1f) {
+        std::string name;
+        if (Nearest(camera.ViewportPointToRay({x, y, 0}), name) < reach) {
+          ++blocked;
+          what += name + " ";
+        }
+      }
+    return blocked;
+  }
+  Loco& Train() { return Only<Loco>(); }
+};
+
+TEST_F(CabView, FromTheStartTheViewIsTheLineAheadNotAWall) {
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  std::string what;
+  EXPECT_LE(BlockedRays(*camera, 2.5f, what), 2) << "near the start view: " << what;
+  // The track runs on ahead of the view's centre.
+  std::string name;
+  const Ray ahead = camera->ViewportPointToRay({0.5f, 0.45f, 0});
+  EXPECT_GT(Nearest(ahead, name), 10.0f) << name;
+}
+
+TEST_F(CabView, TheFirstETakesTheBondAheadTheSecondBoardsTheCab) {
+  Interactive& hub = Only<Interactive>();
+  TriggerCarInput& cab = Get<TriggerCarInput>("LineRoot1/Loco1/Cab");
+  EXPECT_FLOAT_EQ(hub.rayDistance, 2.3f);
+  ASSERT_TRUE(hub.hitObject);
+  EXPECT_EQ(hub.hitObject->tag(), "Bond");
+  const int bonds = Prefs::GetInt("Bond", 0);
+  Press(KeyCode::E);
+  EXPECT_EQ(Prefs::GetInt("Bond", 0), bonds + 1);
+  Step();
+  ASSERT_TRUE(hub.hitObject);
+  EXPECT_EQ(hub.hitObject.get(), &cab.gameObject());
+  ASSERT_TRUE(cab.col);
+  EXPECT_TRUE(cab.col->isTrigger()) << "the cab is met by the ray but never walked into";
+  Press(KeyCode::E);
+  EXPECT_TRUE(Train().isLoco);
+  ThirdPersonController& body = Only<ThirdPersonController>();
+  EXPECT_TRUE(body.isInter);
+  EXPECT_EQ(body.transform().position(), cab.poinInput->position());
+}
+
+TEST_F(CabView, SeatedTheDialsFaceTheDriverCloseEnoughToReadAndTheLineShowsAhead) {
+  Press(KeyCode::E);
+  Press(KeyCode::E);
+  ASSERT_TRUE(Train().isLoco);
+  Step(5);
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const Vector3 eye = camera->transform().position();
+  struct Dial {
+    const char* path;
+    Transform* needle;
+  };
+  for (const Dial d : {Dial{"LineRoot1/Loco1/SpeedGauge", Train().arrowSpeed.get()},
+                       Dial{"LineRoot1/Loco1/FuelGauge", Train().arrow.get()}}) {
+    SCOPED_TRACE(d.path);
+    Transform& dial = Obj(d.path).transform();
+    const Vector3 toEye = (eye - dial.position()).normalized();
+    EXPECT_GT(Vector3::Dot(dial.up(), toEye), 0.95f) << "the face turns to the seated eye";
+    const float distance = (eye - dial.position()).magnitude();
+    EXPECT_LT(distance, 1.3f);
+    const Vector3 v = camera->WorldToViewportPoint(dial.position());
+    EXPECT_GT(v.x, 0.1f);
+    EXPECT_LT(v.x, 0.9f);
+    EXPECT_GT(v.y, 0.05f);
+    EXPECT_LT(v.y, 0.45f) << "below the line of sight";
+    // The face spans at least a tenth of the view's height.
+    const float faceDeg = 2.0f * std::atan(0.09f / distance) * Mathf::Rad2Deg;
+    EXPECT_GT(faceDeg / camera->fieldOfView, 0.1f);
+    // The needle lies on the face's visible side.
+    ASSERT_NE(d.needle, nullptr);
+    Transform* bar = d.needle->Find("Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(Vector3::Dot(bar->position() - dial.position(), dial.up()), 0.005f);
+  }
+  std::string name;
+  EXPECT_GT(Nearest(camera->ViewportPointToRay({0.5f, 0.5f, 0}), name), 50.0f) << name;
+}
+
+}  // namespace
+}  // namespace dl::test
