@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -57,6 +58,7 @@ inline constexpr Color Steel = Color::FromBytes(120, 120, 128);
 inline constexpr Color FortWall = Color::FromBytes(150, 110, 70);
 inline constexpr Color Coal = Color::FromBytes(30, 30, 32);
 inline constexpr Color PostWood = Color::FromBytes(60, 50, 40);
+inline constexpr Color Sleeper = Color::FromBytes(84, 62, 44);
 inline constexpr Color LampGlass = Color::FromBytes(250, 220, 150);
 inline constexpr Color LampLight = Color::FromBytes(255, 200, 120);
 inline constexpr Color Signal = Color::FromBytes(200, 40, 30);
@@ -88,6 +90,17 @@ SceneObject& Box(SceneObject& parent, const std::string& name, Vector3 localPosi
                  bool solid = true);
 /// A primitive renderer on an existing object, its colour in an own "Standard" material.
 MeshRenderer& Paint(SceneObject& object, PrimitiveType shape, Color color);
+
+/// One box of a merged mesh, in the mesh's own frame.
+struct MeshBox {
+  Vector3 centre;
+  Vector3 size;
+};
+/// Many boxes as one mesh: repeated geometry (sleepers, fence boards) drawn as one object, one draw.
+std::shared_ptr<Mesh> BoxesMesh(const std::string& name, std::span<const MeshBox> boxes);
+/// A child that draws mesh in one colour (no collider).
+SceneObject& MeshObject(SceneObject& parent, const std::string& name, Vector3 localPosition,
+                        std::shared_ptr<const Mesh> mesh, Color color);
 
 // ---------------------------------------------------------------- figures
 

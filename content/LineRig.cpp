@@ -11,6 +11,7 @@
 #include "content/Clips.h"
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
+#include "content/Textures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -133,6 +134,17 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   return sun;
 }
 
+// ---------------------------------------------------------------- ground surfaces
+
+// Sand repeats every few metres, so the ground streams past the cab; the ballast finer.
+constexpr float kSandTile = 4.0f;
+constexpr float kGravelTile = 1.3f;
+
+// A ground box's top face (u across x, v along z) textured with square tiles of `tile` units.
+void TileTexture(SceneObject& box, std::shared_ptr<Texture> texture, Vector2 extent, float tile) {
+  if (MeshRenderer* r = box.GetComponent<MeshRenderer>()) SetTiledTexture(*r, std::move(texture), extent / tile);
+}
+
 // ---------------------------------------------------------------- the ground beyond the stretch
 
 // The stretch's own ground is the walkable area the bots' graph is baked from; the ground behind it only
@@ -143,8 +155,10 @@ void BuildWorldBeyond(SceneObject& lineGround) {
   const float behindFront = kZoneStartZ - 250.0f;  // where the stretch's ground ends
   const float behindLength = behindFront - kWorldBackZ;
   const float behindZ = (behindFront + kWorldBackZ) * 0.5f;
-  Box(beyond, "GroundBehind", {0, -0.5f, behindZ}, {kGroundWidth, 1.0f, behindLength}, palette::Ground);
-  Box(beyond, "TrackBedBehind", {0, 0.01f, behindZ}, {2.6f, 0.02f, behindLength}, palette::TrackBed, false);
+  TileTexture(Box(beyond, "GroundBehind", {0, -0.5f, behindZ}, {kGroundWidth, 1.0f, behindLength}, palette::Ground),
+              SandTexture(), {kGroundWidth, behindLength}, kSandTile);
+  TileTexture(Box(beyond, "TrackBedBehind", {0, 0.01f, behindZ}, {2.6f, 0.02f, behindLength}, palette::TrackBed, false),
+              GravelTexture(), {2.6f, behindLength}, kGravelTile);
 
   constexpr float kBermWidth = 20.0f, kBermHeight = 6.0f;
   const float length = kWorldFrontZ - kWorldBackZ + 2.0f * kBermWidth;
@@ -341,14 +355,31 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
 
 // ---------------------------------------------------------------- rails
 
+// What lies under and beside a rail piece, as one mesh the piece carries (so it leapfrogs with the rails
+// and costs one object): the sleepers, and a line of telegraph poles on the right that passes the cab
+// every few seconds at speed.
+std::shared_ptr<const Mesh> TrackSideMesh() {
+  constexpr float kSleeperSpacing = 0.9f, kPoleSpacing = 40.0f, kPoleX = 4.5f;
+  std::vector<MeshBox> boxes;
+  const float half = kRailsLength * 0.5f;
+  for (float z = -half + kSleeperSpacing * 0.5f; z < half; z += kSleeperSpacing)
+    boxes.push_back({{0, 0.035f, z}, {2.2f, 0.07f, 0.22f}});
+  for (float z = -half + kPoleSpacing * 0.5f; z < half; z += kPoleSpacing) {
+    boxes.push_back({{kPoleX, 3.0f, z}, {0.16f, 6.0f, 0.16f}});
+    boxes.push_back({{kPoleX, 5.6f, z}, {1.3f, 0.1f, 0.1f}});
+  }
+  return BoxesMesh("TrackSide", boxes);
+}
+
 // A rail piece centred on its pivot, with its two markers: "RailsN" past the middle throws the other
 // piece ahead, "Rails0N" near the rear throws it behind (walking back).
 Transform& RailPiece(Scene& scene, SceneObject& root, const char* name, float z, const char* ahead,
-                     const char* behind) {
+                     const char* behind, const std::shared_ptr<const Mesh>& trackSide) {
   SceneObject& piece = scene.CreateObject(name, &root.transform());
   piece.transform().SetLocalPosition({0, 0, z});
   Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
   Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
+  MeshObject(piece, "TrackSide", {0, 0, 0}, trackSide, palette::Sleeper);
   for (int i = 0; i < 2; ++i) {
     SceneObject& marker = Child(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
     marker.SetTag(i == 0 ? ahead : behind);
@@ -463,6 +494,9 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   BuildWorldBeyond(*ground.ParentObject());
   SceneObject& trackBed = Box(*ground.ParentObject(), "TrackBed", {0, 0.01f, kGroundCentreZ}, {2.6f, 0.02f, kGroundLength},
                               palette::TrackBed, false);
+  TileTexture(ground, SandTexture(), {kGroundWidth, kGroundLength}, kSandTile);
+  TileTexture(finalGround, SandTexture(), {kGroundWidth, kGroundLength}, kSandTile);
+  TileTexture(trackBed, GravelTexture(), {2.6f, kGroundLength}, kGravelTile);
 
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
@@ -508,8 +542,9 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   }
   trains[1 - rig.activeTrain].object->SetActive(false);
 
-  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01");
-  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02");
+  const std::shared_ptr<const Mesh> trackSide = TrackSideMesh();
+  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01", trackSide);
+  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02", trackSide);
 
   // The camp at the start: the first light group of the clock, a fire point, the fire pool, a trough.
   SceneObject& stationLights = Child(root1, "StationLights", {0, 0, 0});

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "game/line/Loco.h"
@@ -43,17 +44,40 @@ float RayBox(const Ray& ray, const Bounds& b) {
   return tMin;
 }
 
+// Distance along the ray to the triangle (either side), or infinity.
+float RayTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const Vector3& c) {
+  const Vector3 e1 = b - a, e2 = c - a;
+  const Vector3 p = Vector3::Cross(ray.direction, e2);
+  const float det = Vector3::Dot(e1, p);
+  if (std::fabs(det) < 1e-12f) return std::numeric_limits<float>::infinity();
+  const Vector3 s = ray.origin - a;
+  const float u = Vector3::Dot(s, p) / det;
+  if (u < 0 || u > 1) return std::numeric_limits<float>::infinity();
+  const Vector3 q = Vector3::Cross(s, e1);
+  const float v = Vector3::Dot(ray.direction, q) / det;
+  if (v < 0 || u + v > 1) return std::numeric_limits<float>::infinity();
+  const float d = Vector3::Dot(e2, q) / det;
+  return d > 0 ? d : std::numeric_limits<float>::infinity();
+}
+
 class CabView : public GameSceneTest {
  protected:
-  /// The nearest drawn thing along the ray (by its bounds), and its name.
+  /// The nearest drawn surface along the ray (its triangles, past a bounds test), and its name.
   float Nearest(const Ray& ray, std::string& name) {
     float best = std::numeric_limits<float>::infinity();
     for (MeshRenderer* r : scene().FindObjectsOfType<MeshRenderer>()) {
-      if (!r->enabled()) continue;
-      const float t = RayBox(ray, r->bounds());
-      if (t < best) {
-        best = t;
-        name = r->gameObject().Path();
+      if (!r->enabled() || RayBox(ray, r->bounds()) >= best) continue;
+      const std::shared_ptr<const Mesh> mesh = r->mesh();
+      if (!mesh) continue;
+      const Transform& t = r->transform();
+      for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+        const float d = RayTriangle(ray, t.TransformPoint(mesh->vertices[mesh->triangles[i]]),
+                                    t.TransformPoint(mesh->vertices[mesh->triangles[i + 1]]),
+                                    t.TransformPoint(mesh->vertices[mesh->triangles[i + 2]]));
+        if (d < best) {
+          best = d;
+          name = r->gameObject().Path();
+        }
       }
     }
     return best;
