@@ -94,7 +94,7 @@ struct LineRig {
 };
 
 /// Builds the line: call once inside the game scene's builder, after the player rig (the trains find its
-/// input values when they are created; they look again on their first frame). Sets the scene's sky, sun,
+/// input values when they are created). Sets the scene's sky, sun,
 /// fog and ambient light, and brings its own ground.
 LineRig BuildLineRig(Scene& scene, const LineRigOptions& options = {});
 
