@@ -13,7 +13,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/camrig/VirtualCamera.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "game/line/Loco.h"
 #include "game/line/TriggerCarInput.h"
 #include "game/player/Interactive.h"
@@ -166,6 +168,38 @@ TEST_F(CabView, SeatedTheDialsFaceTheDriverCloseEnoughToReadAndTheLineShowsAhead
   }
   std::string name;
   EXPECT_GT(Nearest(camera->ViewportPointToRay({0.5f, 0.5f, 0}), name), 50.0f) << name;
+}
+
+}  // namespace
+}  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+// The cab's layout leaves the firebox fed the way the README tells a newcomer: Drag a coal piece from the
+// tender and carry it to the firebox door.
+TEST_F(CabView, CoalCarriedFromTheTenderWithDragFeedsTheFirebox) {
+  VirtualCamera& view = Only<VirtualCamera>();
+  ThirdPersonController& body = Only<ThirdPersonController>();
+  Interactive& hub = Only<Interactive>();
+  Loco& train = Train();
+  const float fuel = train.currentFuel;
+  // Behind the stand, turned to the tender, looking down at a coal piece.
+  body.transform().SetPosition(train.transform().TransformPoint({0.35f, 1.0f, -4.8f}));
+  view.SetHorizontalAngle(190.6f);
+  view.SetVerticalAngle(60.0f);
+  StepSeconds(1.2f);  // the carrier takes nothing in the first second of a run
+  ASSERT_TRUE(hub.hitObject);
+  ASSERT_NE(hub.hitObject->name().find("Coal"), std::string::npos) << hub.hitObject->name();
+  ASSERT_TRUE(EventSystem::Click(Obj("HUD/Buttons/Drag")));
+  Step(2);
+  ASSERT_TRUE(hub.isPickUp);
+  // Up to the firebox door, looking down at it.
+  body.transform().SetPosition(train.transform().TransformPoint({0.35f, 1.0f, -3.3f}));
+  view.SetHorizontalAngle(0.0f);
+  view.SetVerticalAngle(50.0f);
+  StepSeconds(1.5f);
+  EXPECT_NEAR(train.currentFuel, fuel + content::kCoalFuel, 0.5f);
 }
 
 }  // namespace
