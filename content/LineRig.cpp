@@ -302,6 +302,12 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   Box(t, "DashTop", {-0.85f, 2.21f, -2.66f}, {0.66f, 0.04f, 0.26f}, palette::Iron, false);
   loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.97f, 2.33f, -2.6f}, Color::white(), -95.0f, 190.0f);
   loco.arrow = &Gauge(t, "FuelGauge", {-0.73f, 2.33f, -2.6f}, Color::FromBytes(250, 230, 160), -130.0f, 260.0f);
+  // A rail from the stand to the deck's edge closes the cab's front on the driver's side, as the stand
+  // does beside it: walking ahead from the start stops at the controls.
+  SceneObject& rail = Child(t, "FrontRail", {-1.38f, 1.0f, -2.62f});
+  rail.AddComponent<BoxCollider>(Vector3{0.44f, 1.1f, 0.1f}, Vector3{0, 0.55f, 0});
+  AddParts(rail, {{"Bar", Shape::Box, {0, 1.0f, 0}, {0.44f, 0.05f, 0.05f}, palette::Iron},
+                  {"Post", Shape::Box, {-0.19f, 0.5f, 0}, {0.05f, 1.0f, 0.05f}, palette::Iron}});
   Figure(t, "Lever", {-1.3f, 2.0f, -2.68f},
          {{"Rod", Shape::Box, {0, 0.2f, 0}, {0.04f, 0.42f, 0.04f}, palette::Iron, {-20, 0, 0}},
           {"Knob", Shape::Sphere, {0, 0.41f, -0.07f}, {0.08f, 0.08f, 0.08f}, palette::Signal}});
