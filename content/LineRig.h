@@ -19,8 +19,10 @@
 //   win panel)
 //
 // Each train: Loco<n> (tag "Loco", kinematic body, trigger, Loco) with Deck, Boiler, Cab (tag "Car",
-// layer Interactive, own kinematic body, TriggerCarInput, boarding collider) and its SeatPoint, Firebox
-// (LocoPechka, own kinematic body), needles, wheels, six coal pieces on the tender, smoke on the chimney.
+// layer Interactive, own kinematic body, TriggerCarInput, an undrawn boarding trigger straight ahead of
+// the start view) and its SeatPoint, the driver's stand (Dashboard, SpeedGauge and FuelGauge facing the
+// seat, Lever, FrontRail), Firebox (LocoPechka, own kinematic body), wheels, six coal pieces on the
+// tender, smoke on the chimney. Each rail piece carries its TrackSide: one mesh of sleepers and poles.
 #pragma once
 
 #include <vector>
