@@ -28,6 +28,9 @@ inline constexpr int Loose = 10;
 inline constexpr int Zones = 11;
 /// A corpse's limbs: not 0, 10 or TransparentFX, outside the shot mask and the turrets' search.
 inline constexpr int Ragdoll = 12;
+/// Walls that block a patrolling enemy's sight while the ground under them does not (its sight ray ends at
+/// the player's feet and would graze the ground).
+inline constexpr int Walls = 14;
 /// A horse let go after being carried.
 inline constexpr int HorseLoose = 19;
 /// Static colliders that stop the train for good.
