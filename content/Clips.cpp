@@ -88,10 +88,43 @@ AudioClipRef MakeMenuMusic() {
   return std::make_shared<AudioClip>("MenuMusic", 1, kRate, std::move(s));
 }
 
+AudioClipRef MakeTurretShot() {
+  // A dry mechanical bark: a short noise burst with a metallic ring.
+  const int n = static_cast<int>(0.22f * kRate);
+  std::vector<float> s(static_cast<size_t>(n));
+  Noise noise{4242u};
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float attack = std::fmin(1.0f, t / 0.001f);
+    const float tail = std::fmin(1.0f, (0.22f - t) / 0.01f);
+    const float burst = noise.Next() * std::exp(-t * 35.0f);
+    const float ring = std::sin(kTwoPi * 1250.0f * t) * std::exp(-t * 22.0f);
+    s[static_cast<size_t>(i)] = 0.8f * attack * tail * (0.7f * burst + 0.3f * ring);
+  }
+  return std::make_shared<AudioClip>("TurretShot", 1, kRate, std::move(s));
+}
+
+AudioClipRef MakeTurretReload() {
+  // Two clacks of a belt going in, the second higher.
+  const int n = static_cast<int>(0.4f * kRate);
+  std::vector<float> s(static_cast<size_t>(n), 0.0f);
+  Noise noise{99u};
+  for (int k = 0; k < 2; ++k) {
+    const int start = k * static_cast<int>(0.18f * kRate);
+    const float freq = k == 0 ? 700.0f : 1100.0f;
+    for (int i = 0; start + i < n && i < static_cast<int>(0.12f * kRate); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float env = std::fmin(1.0f, t / 0.001f) * std::exp(-t * 45.0f);
+      s[static_cast<size_t>(start + i)] += 0.7f * env * (0.6f * noise.Next() + 0.4f * std::sin(kTwoPi * freq * t));
+    }
+  }
+  return std::make_shared<AudioClip>("TurretReload", 1, kRate, std::move(s));
+}
+
 }  // namespace
 
 const std::vector<std::string>& ClipNames() {
-  static const std::vector<std::string> names{"Click", "Shot", "EngineLoop", "MenuMusic"};
+  static const std::vector<std::string> names{"Click", "Shot", "EngineLoop", "MenuMusic", "TurretShot", "TurretReload"};
   return names;
 }
 
@@ -104,6 +137,8 @@ AudioClipRef Clip(const std::string& name) {
   else if (name == "Shot") c = MakeShot();
   else if (name == "EngineLoop") c = MakeEngineLoop();
   else if (name == "MenuMusic") c = MakeMenuMusic();
+  else if (name == "TurretShot") c = MakeTurretShot();
+  else if (name == "TurretReload") c = MakeTurretReload();
   else {
     Log::Warning("Clips: no sound named \"" + name + "\"");
     return nullptr;

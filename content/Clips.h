@@ -3,6 +3,8 @@
 //   "Shot"        a gunshot: a noise crack over a low thump
 //   "EngineLoop"  one second of a steam engine's chuff, four beats, seamless when looped
 //   "MenuMusic"   eight seconds of a plucked tune over a bass, seamless when looped
+//   "TurretShot"  an auto-turret's shot: a dry burst with a metallic ring
+//   "TurretReload" two clacks of an ammunition belt going into a turret
 // An unknown name logs a warning and gives nullptr, which AudioSource treats as "no clip".
 #pragma once
 

@@ -1,3 +1,4 @@
+#include "content/EncounterRig.h"
 #include "content/Endings.h"
 #include "content/HandsRig.h"
 #include "content/Kit.h"
@@ -6,6 +7,8 @@
 #include "content/PlayerRig.h"
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -51,10 +54,19 @@ void BuildGameScene(Scene& scene) {
   PlaceCabBond(scene, line);
 
   HandsRig hands;
-  BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+  const SampleYard yard =
+      BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
   BindEndings(scene, rig, hands, line);
+  const EncounterRig encounters = BuildEncounterRig(scene, rig, line, yard);
 
-  BuildMetaRig(scene, rig, line);
+  MetaHooks hooks;
+  hooks.turrets = encounters.portableTurrets;
+  BuildMetaRig(scene, rig, line, hooks);
+
+  // "finale": the scene as after the eighth trigger, the player by the bridge (tests, trying the finale).
+  const std::string start = Settings::GetString("game.start");
+  if (start == "finale") StartAtFinale(line, rig, kBridgeStart);
+  else if (!start.empty()) Log::Warning("game.start: \"" + start + "\" is not a start; the run starts at the start");
   FitScreens(scene);
 }
 

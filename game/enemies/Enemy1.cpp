@@ -102,14 +102,14 @@ void Enemy1::OnUpdate() {
   }
 
   // 6. Search end.
-  if (isNotAngry && !isAttack && a->remainingDistance() <= a->stoppingDistance) {
+  if (isNotAngry && !isAttack && Arrived()) {
     isNotAngry = false;
     isRun = false;
     isPatrol = true;
   }
 
   // 7. Patrol arrival.
-  if (isChangePoint && isPatrol && !isTimeOutPatrul && !isAttack && a->remainingDistance() <= a->stoppingDistance) {
+  if (isChangePoint && isPatrol && !isTimeOutPatrul && !isAttack && Arrived()) {
     if (!patrolCoroutine) patrolCoroutine = StartRoutine(TimeOutPatrul());
     isTimeOutPatrul = true;
   }
@@ -127,6 +127,10 @@ void Enemy1::RotateToTarget() {
   if (d.x == 0.0f && d.z == 0.0f) return;
   const Quaternion target = Quaternion::LookRotation(d, Vector3::up());
   agentTransform->SetRotation(Quaternion::RotateTowards(agentTransform->rotation(), target, rotationSpeed * Time::deltaTime()));
+}
+
+bool Enemy1::Arrived() const {
+  return agent && agent->remainingDistance() <= agent->stoppingDistance + kArrivalSlack;
 }
 
 void Enemy1::MovePatrol() {

@@ -48,6 +48,9 @@ class Enemy1 : public Behaviour {
   static constexpr float kFallSpeedMin = 0.4f;
   static constexpr float kResetTrapTime = 40.0f;
   static constexpr float kPerdunInterval = 15.0f;
+  /// The agent brakes towards its stopping distance and comes to rest a hair beyond it (within 1e-4), so
+  /// arrival allows that much.
+  static constexpr float kArrivalSlack = 1e-3f;
 
   // ---- data, in declared order ----
   Ref<Transform> enemyPos;
@@ -111,6 +114,8 @@ class Enemy1 : public Behaviour {
   /// Walks to lastSawPoint.
   void IsPatrol();
   void isAtack();
+  /// The agent's remaining distance is at most its stopping distance.
+  bool Arrived() const;
 
   Routine TimePursuit();
   Routine TimeOutPatrul();

@@ -47,10 +47,10 @@ class EncounterTest : public EngineTest {
  protected:
   void SetUp() override { Random::InitState(11); }
 
-  /// A flat square floor centred on the origin (top at y 0) as the nav mesh.
-  static void BuildFloor(float half) {
+  /// A flat square floor centred on the origin (top at y) as the nav mesh.
+  static void BuildFloor(float half, float y = 0.0f) {
     NavMeshBuildInput in;
-    in.verts = {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
+    in.verts = {{-half, y, -half}, {-half, y, half}, {half, y, half}, {half, y, -half}};
     in.indices = {0, 1, 2, 0, 2, 3};
     NavMeshBuildSettings s;
     s.cellSize = 0.25f;

@@ -161,19 +161,27 @@ TEST_F(Enemy1Test, APatrolCandidateNeedsTheMeshWithinOneUnitElseItIsDrawnAgainNe
 }
 
 TEST_F(Enemy1Test, ArrivingAtAPatrolPointWaitsFourToEightSecondsThenPicksTheNext) {
-  Stalker s = MakeStalker({0, 0, 0}, &player(), {{3, 0, 0}, {-3, 0, 0}});
-  s.enemy->range = 0.0f;
-  float waited = -1.0f;
-  float arrived = -1.0f;
-  for (int i = 0; i < 60 * 20 && waited < 0.0f; ++i) {
+  // Long walks on a floor off the voxel grid's heights: the agent comes to rest a hair beyond its stopping
+  // distance.
+  BuildFloor(60.0f, 0.02f);
+  for (float d : {9.3f, 12.7f, 15.58f, 17.1f}) {
+    SCOPED_TRACE(d);
+    Stalker s = MakeStalker({0, 0, 0}, &player(), {{d, 0, 0.3f}, {d, 0, 0.3f}});
+    s.enemy->range = 0.0f;
+    float waited = -1.0f;
+    float arrived = -1.0f;
+    for (int i = 0; i < 60 * 40 && waited < 0.0f; ++i) {
+      Step();
+      if (arrived < 0.0f && s.enemy->isTimeOutPatrul) arrived = Time::time();
+      if (arrived >= 0.0f && !s.enemy->isTimeOutPatrul) waited = Time::time() - arrived;
+    }
+    ASSERT_GE(arrived, 0.0f) << "never arrived";
+    EXPECT_GE(waited, Enemy1::kPatrolWaitMin - 0.02f);
+    EXPECT_LE(waited, Enemy1::kPatrolWaitMax + 0.05f);
+    EXPECT_FALSE(s.enemy->patrolCoroutine);
+    scene().Destroy(&s.enemy->gameObject());
     Step();
-    if (arrived < 0.0f && s.enemy->isTimeOutPatrul) arrived = Time::time();
-    if (arrived >= 0.0f && !s.enemy->isTimeOutPatrul) waited = Time::time() - arrived;
   }
-  ASSERT_GE(arrived, 0.0f) << "never arrived";
-  EXPECT_GE(waited, Enemy1::kPatrolWaitMin - 0.02f);
-  EXPECT_LE(waited, Enemy1::kPatrolWaitMax + 0.05f);
-  EXPECT_FALSE(s.enemy->patrolCoroutine);
 }
 
 TEST_F(Enemy1Test, FewerThanTwoPointsIsLoggedOnceAndTheEnemyStaysPut) {
