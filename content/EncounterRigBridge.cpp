@@ -29,8 +29,9 @@ constexpr Color kWashBed = Color::FromBytes(150, 118, 86);
 constexpr Color kWashDark = Color::FromBytes(122, 96, 72);
 constexpr Color kStone = Color::FromBytes(128, 120, 110);
 constexpr Color kArmWhite = Color::FromBytes(235, 230, 220);
-constexpr float kWashNear = 9.0f, kWashFar = 23.0f;  // bridge-local z of the wash's banks
-constexpr float kDeckLength = 15.0f;
+constexpr float kWashNear = 9.0f, kWashFar = 19.0f;  // bridge-local z of the wash's banks
+constexpr float kDeckLength = 11.0f;
+constexpr float kTowerHeight = 9.0f;
 
 void BuildWash(SceneObject& bridge) {
   SceneObject& wash = Child(bridge, "Wash", {0, 0, (kWashNear + kWashFar) * 0.5f});
@@ -58,19 +59,21 @@ Transform& BuildDrawbridge(SceneObject& bridge) {
   SceneObject& towers = Child(bridge, "Towers", {0, 0, kWashNear - 0.5f});
   for (int side = -1; side <= 1; side += 2) {
     const float x = 2.7f * static_cast<float>(side);
-    AddParts(towers, {{"Tower" + std::to_string(side + 1), Shape::Box, {x, 3.0f, 0}, {0.9f, 6.0f, 0.9f}, palette::Wood},
-                      {"Cap" + std::to_string(side + 1), Shape::Box, {x, 6.15f, 0}, {1.1f, 0.3f, 1.1f}, palette::Roof},
-                      {"Wheel" + std::to_string(side + 1), Shape::Cylinder, {x, 5.2f, -0.55f}, {1.0f, 0.12f, 1.0f},
-                       palette::Iron, {90, 0, 0}}});
+    const std::string n = std::to_string(side + 1);
+    AddParts(towers, {{"Tower" + n, Shape::Box, {x, kTowerHeight * 0.5f, 0}, {0.9f, kTowerHeight, 0.9f}, palette::Wood},
+                      {"Cap" + n, Shape::Box, {x, kTowerHeight + 0.15f, 0}, {1.1f, 0.3f, 1.1f}, palette::Roof},
+                      {"Wheel" + n, Shape::Cylinder, {x, kTowerHeight - 1.2f, -0.55f}, {1.0f, 0.12f, 1.0f}, palette::Iron,
+                       {90, 0, 0}},
+                      {"Chain" + n, Shape::Box, {x * 0.74f, kTowerHeight - 1.0f, 0.1f}, {0.06f, 1.6f, 0.06f}, palette::Iron}});
   }
-  AddPart(towers, {"Beam", Shape::Box, {0, 5.6f, 0}, {6.3f, 0.35f, 0.4f}, palette::Wood});
+  AddPart(towers, {"Beam", Shape::Box, {0, kTowerHeight - 0.4f, 0}, {6.3f, 0.35f, 0.4f}, palette::Wood});
   SceneObject& hinge = Child(bridge, "Drawbridge", {0, 0.35f, kWashNear - 0.5f});
   SceneObject& deck = Child(hinge, "Deck");
   deck.transform().SetLocalEulerAngles({-90, 0, 0});
   const float mid = kDeckLength * 0.5f;
   Box(deck, "Planks", {0, 0, mid}, {4.0f, 0.25f, kDeckLength}, palette::Plank, false);
-  for (int i = 0; i < 8; ++i)
-    Box(deck, "Joist" + std::to_string(i), {0, -0.18f, 1.0f + 1.9f * static_cast<float>(i)}, {4.1f, 0.12f, 0.25f},
+  for (int i = 0; i < 6; ++i)
+    Box(deck, "Joist" + std::to_string(i), {0, -0.18f, 0.8f + 1.9f * static_cast<float>(i)}, {4.1f, 0.12f, 0.25f},
         palette::Wood, false);
   for (int side = -1; side <= 1; side += 2)
     Box(deck, side < 0 ? "RailL" : "RailR", {1.95f * static_cast<float>(side), 0.55f, mid}, {0.12f, 0.12f, kDeckLength},

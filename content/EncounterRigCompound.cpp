@@ -39,8 +39,8 @@ namespace {
 constexpr float kWallHeight = 3.5f;
 constexpr float kWallThick = 0.6f;
 constexpr float kGateHalf = 1.5f;
-constexpr Color kWallColor = Color::FromBytes(92, 86, 84);
-constexpr Color kWallCap = Color::FromBytes(70, 64, 62);
+constexpr Color kWallColor = Color::FromBytes(172, 160, 142);
+constexpr Color kWallCap = Color::FromBytes(120, 110, 98);
 constexpr Color kFloorColor = Color::FromBytes(128, 108, 86);
 constexpr Color kCoat = Color::FromBytes(28, 26, 32);
 constexpr Color kCoatEdge = Color::FromBytes(48, 44, 52);
@@ -214,15 +214,16 @@ StalkerParts BuildFigure(SceneObject& stalker) {
                   {"Mouth", Shape::Box, {0, -0.1f, 0.2f}, {0.1f, 0.015f, 0.02f}, palette::Coal}});
   for (int side = -1; side <= 1; side += 2) {
     SceneObject& eye = AddPart(head, {side < 0 ? "EyeL" : "EyeR", Shape::Sphere, {0.065f * static_cast<float>(side), 0.035f, 0.205f},
-                                      {0.055f, 0.035f, 0.03f}, kEyeGlow});
+                                      {0.075f, 0.045f, 0.03f}, kEyeGlow});
     Glow(eye);
   }
-  SceneObject& glow = Child(head, "EyeGlow", {0, 0.04f, 0.35f});
+  // A faint glow ahead of the mask that shows at night and leaves the mask pale.
+  SceneObject& glow = Child(head, "EyeGlow", {0, 0.04f, 0.9f});
   Light& light = glow.AddComponent<Light>();
   light.type = LightType::Point;
   light.color = kEyeGlow;
-  light.range = 2.5f;
-  light.intensity = 1.2f;
+  light.range = 1.2f;
+  light.intensity = 0.6f;
   s.all.push_back(&head.transform());
   return s;
 }
@@ -264,7 +265,9 @@ void BuildCompound(Scene& scene, const PlayerRig& player, EncounterRig& rig) {
   const StalkerParts parts = BuildFigure(stalker);
 
   SceneObject& eyes = Child(stalker, "Eyes", {0, kEyeHeight, 0.12f});
-  SceneObject& face = Child(stalker, "Face", {0, 2.6f, 0.2f});
+  // The catch camera sits at the player's eyes but turns along the line from the player's feet, so the
+  // point it turns to lies an eye height below the mask: that line runs parallel to eyes-to-mask.
+  SceneObject& face = Child(stalker, "Face", {0, 2.6f - kViewHeight, 0.2f});
   SceneObject& ray = Child(stalker, "GetUpRay", {0, 1.6f, 0.35f});
 
   SceneObject& cone = Child(stalker, "Cone", {0, kEyeHeight, 0});

@@ -2,6 +2,7 @@
 // train's deck, and the fixed turret in the sample yard.
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "content/Clips.h"
 #include "content/EncounterRig.h"
@@ -32,17 +33,17 @@ constexpr Color kOlive = Color::FromBytes(86, 92, 58);
 constexpr Color kFlash = Color::FromBytes(255, 220, 120);
 constexpr Color kCrate = Color::FromBytes(70, 96, 50);
 constexpr Color kBrass = Color::FromBytes(200, 160, 60);
-// A row on the HUD's top left, below the line's odometer, one a turret: "Turret" and the shots left, shown
+// A row on the HUD's top right, below the pause button, one a turret: "Turret" and the shots left, shown
 // while the player is near that turret.
 Text& AmmoLabel(SceneObject& hud, const char* name) {
   SceneObject* group = nullptr;
   if (Transform* t = hud.transform().Find("TurretAmmo")) group = &t->gameObject();
-  else group = &Ui(hud, "TurretAmmo", {0, 1}, {0, 0}, {0, 0}).gameObject();
+  else group = &Ui(hud, "TurretAmmo", {1, 1}, {0, 0}, {0, 0}).gameObject();
   const float y = -300.0f - 44.0f * static_cast<float>(group->ChildCount());
-  RectTransform& row = Ui(*group, name, {0, 1}, {130, y}, {240, 40});
+  RectTransform& row = Ui(*group, name, {1, 1}, {-110, y}, {200, 40});
   AddImage(row.gameObject(), palette::BarBack);
-  Label(row.gameObject(), "Caption", {0, 0.5f}, {62, 0}, {120, 36}, "Turret", {24, TextAnchor::MiddleLeft});
-  Text& count = Label(row.gameObject(), "Count", {1, 0.5f}, {-50, 0}, {90, 36}, "", {26, TextAnchor::MiddleRight});
+  Label(row.gameObject(), "Caption", {0, 0.5f}, {60, 0}, {110, 36}, "Turret", {24, TextAnchor::MiddleLeft});
+  Text& count = Label(row.gameObject(), "Count", {1, 0.5f}, {-45, 0}, {80, 36}, "", {26, TextAnchor::MiddleRight});
   row.gameObject().SetActive(false);
   return count;
 }
@@ -95,6 +96,9 @@ T& BuildTurret(Scene& scene, SceneObject& parent, const char* name, Vector3 loca
   turret.shootSound = Clip("TurretShot");
   if (player.hud) {
     Text& count = AmmoLabel(*player.hud, name);
+    // The shots it starts with, until the turret writes them itself.
+    if constexpr (std::is_same_v<T, TurretController>) count.text = std::to_string(turret.maxAmmo);
+    else count.text = std::to_string(turret.currentAmmo);
     turret.txtBullet = &count;
     NearLabel& near = root.AddComponent<NearLabel>();
     near.label = count.gameObject().ParentObject();

@@ -1,0 +1,164 @@
+// End-to-end flows of the encounters through the headless runner on the real game scene: walking into the
+// stalker's compound, and holding the bridge at the finale; and a window shot of the stalker's catch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "content/Content.h"
+#include "content/EncounterRig.h"
+#include "engine/core/Settings.h"
+#include "engine/runner/HeadlessRunner.h"
+#include "support/EngineFixture.h"
+#include "support/ScreenshotSupport.h"
+
+namespace dl::test {
+namespace {
+
+using nlohmann::json;
+
+class EncountersFlow : public ::testing::Test {
+ protected:
+  void TearDown() override { Settings::Set("game.start", ""); }
+  std::string Temp(const std::string& name) {
+    return ::testing::TempDir() + "dl_enc_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           name;
+  }
+  /// One run from the load on, in a fresh engine: the dump after `frames` frames.
+  json Run(int frames, const std::string& script, const std::string& start = "") {
+    Engine engine;
+    content::RegisterScenes(engine);
+    Settings::Set("data.dir", DL_DATA_DIR);
+    Settings::Set("game.start", start);
+    RunnerOptions o;
+    o.scene = content::kGameScene;
+    o.frames = frames;
+    o.seed = 7;
+    o.inputFile = Temp("script.json");
+    std::ofstream(o.inputFile) << script;
+    o.dumpFile = Temp("dump.json");
+    EXPECT_EQ(RunHeadless(engine, o), 0);
+    engine.Shutdown();
+    std::ifstream f(o.dumpFile);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return json::parse(ss.str());
+  }
+  static const json& Named(const json& d, const std::string& name) {
+    for (const auto& o : d["objects"])
+      if (o["name"] == name) return o;
+    static const json none;
+    ADD_FAILURE() << "no object named " << name;
+    return none;
+  }
+  static Vector3 Position(const json& o) {
+    if (!o.contains("position")) return {};
+    return {o["position"][0].get<float>(), o["position"][1].get<float>(), o["position"][2].get<float>()};
+  }
+  static std::string Text(const json& d, const std::string& path) {
+    for (const auto& t : d["texts"])
+      if (t["path"] == path) return t["text"];
+    ADD_FAILURE() << "no text at " << path;
+    return {};
+  }
+  static int Plays(const json& d, const std::string& clip) {
+    int n = 0;
+    for (const auto& s : d["sounds"]) n += s["clip"] == clip;
+    return n;
+  }
+  static int LogCount(const json& d, const std::string& text) {
+    int n = 0;
+    for (const auto& l : d["log"]) n += l["text"].get<std::string>().find(text) != std::string::npos;
+    return n;
+  }
+};
+
+// A quarter turn right on the deck (the view turns 5 degrees a frame per unit of "Mouse X"), then W held
+// for the rest of the run: off the deck, across the sand, through the compound's gate and on towards its
+// east wall, into the stalker's view.
+constexpr const char* kIntoTheCompound = R"({"actions": [
+  {"frame": 5, "axis": "Mouse X", "value": 1.8}, {"frame": 15, "axis": "Mouse X", "value": 0.0},
+  {"frame": 20, "key": "W"}]})";
+
+TEST_F(EncountersFlow, WalkingIntoTheCompoundInViewTheStalkerCatchesThePlayerAndTheRunEnds) {
+  const json caught = Run(1010, kIntoTheCompound);
+  EXPECT_GE(Plays(caught, "ChaseDrone"), 1) << "the chase drone fades in on sight";
+  EXPECT_TRUE(Named(caught, "CatchCamera")["active"].get<bool>());
+  const Vector3 player = Position(Named(caught, "Player"));
+  EXPECT_GT(player.x, content::kCompoundMinX) << "inside the compound";
+  EXPECT_LE(Vector3::Distance(player, Position(Named(caught, "Stalker"))), 3.0f);
+
+  const json later = Run(1200, kIntoTheCompound);
+  EXPECT_LT(Vector3::Distance(Position(Named(later, "Player")), player), 1e-3f) << "W is held, the body stands";
+  EXPECT_FALSE(Named(later, "DeadPanel")["active"].get<bool>());
+
+  const json end = Run(1400, kIntoTheCompound);
+  EXPECT_TRUE(Named(end, "DeadPanel")["active"].get<bool>()) << "the catch ends the run";
+  EXPECT_FALSE(Named(end, "Player")["active"].get<bool>());
+  for (const auto& l : end["log"]) EXPECT_NE(l["level"], "error") << l["text"];
+}
+
+// From the finale start: two seconds of W into the bridge's trigger, E, then a half turn and away down the
+// line, out of the reach of what comes across the wash.
+constexpr const char* kHoldTheBridge = R"({"actions": [
+  {"frame": 10, "key": "W"}, {"frame": 130, "key": "W", "down": false},
+  {"frame": 140, "key": "E"}, {"frame": 142, "key": "E", "down": false},
+  {"frame": 150, "axis": "Mouse X", "value": 3.6}, {"frame": 160, "axis": "Mouse X", "value": 0.0},
+  {"frame": 170, "key": "W"}, {"frame": 1670, "key": "W", "down": false}]})";
+
+TEST_F(EncountersFlow, AtTheFinaleEInTheBridgeTriggerStartsTheCountdownAndHoldingOutWins) {
+  const json start = Run(150, kHoldTheBridge, "finale");
+  EXPECT_EQ(Text(start, "LineHUD/BridgeTimer"), "03:59");
+  EXPECT_EQ(Plays(start, "BridgeHorn"), 1);
+
+  const json end = Run(60 * 250, kHoldTheBridge, "finale");
+  EXPECT_EQ(Text(end, "LineHUD/BridgeTimer"), "00:00");
+  EXPECT_TRUE(Named(end, "WinPanel")["active"].get<bool>());
+  const std::string record = Text(end, "LineHUD/WinPanel/Record");
+  EXPECT_TRUE(std::regex_match(record, std::regex(R"(\d\d:\d\d:\d\d)"))) << record;
+  EXPECT_EQ(record, "00:04:02") << "the run's time from the load";
+  EXPECT_FALSE(Named(end, "Player")["active"].get<bool>());
+  EXPECT_FALSE(Named(end, "BridgeSound")["active"].get<bool>());
+  EXPECT_EQ(Plays(end, "BridgeWon"), 1);
+}
+
+// ---------------------------------------------------------------- a window shot
+
+TEST(EncountersShot, TheCatchViewShowsThePaleMaskWithItsGlowingEyes) {
+  if (std::string why = MissingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("dl_enc_shot_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.json") << kIntoTheCompound;
+  ShotOptions o;
+  o.frames = 1150;
+  o.inputFile = (dir / "script.json").string();
+  Picture pic;
+  std::string error;
+  ASSERT_TRUE(Shoot(o, dir, "catch.png", pic, error)) << error;
+  // The mask fills the middle of the view, pale over the dark coat below it; the eyes are hot orange
+  // pixels on it.
+  const RegionStats mask = pic.Measure(pic.Fraction(0.45, 0.47, 0.55, 0.55));
+  const RegionStats coat = pic.Measure(pic.Fraction(0.4, 0.68, 0.6, 0.78));
+  EXPECT_GT(mask.luma, coat.luma + 50.0) << "mask " << mask.luma << ", coat " << coat.luma;
+  EXPECT_LT(std::fabs(mask.mean[0] - mask.mean[2]), 60.0) << "pale, not tinted";
+  int hot = 0;
+  const Region face = pic.Fraction(0.35, 0.4, 0.65, 0.6);
+  for (int y = face.y0; y < face.y1; ++y)
+    for (int x = face.x0; x < face.x1; ++x) {
+      const unsigned char* p = pic.At(x, y);
+      hot += p[0] > 200 && p[1] > 50 && p[1] < 150 && p[2] < 80;
+    }
+  EXPECT_GT(hot, 20) << "no glowing eyes";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace dl::test
