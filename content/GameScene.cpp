@@ -1,3 +1,4 @@
+#include "content/EnemyRig.h"
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
@@ -15,8 +16,8 @@ namespace dl::content {
 
 namespace {
 
-// The pick-up samples, the shop, the test attack zone and the loot stand beside the track, left of the
-// start: built around the origin, then moved as one group.
+// The pick-up samples, the shop, the loot and the yard's enemies stand beside the track, left of the start:
+// built around the origin, then moved as one group.
 constexpr Vector3 kSampleYard{-6.5f, 0.0f, -4.4f};
 
 // A bond in the cab, between the start view and the cab lever: the first E of a run takes it, the next
@@ -47,13 +48,16 @@ void BuildGameScene(Scene& scene) {
   if (rig.camera)
     if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
-  LineRig line = BuildLineRig(scene);
+  LineRigOptions lineOptions;
+  AddEnemiesToLine(lineOptions);
+  LineRig line = BuildLineRig(scene, lineOptions);
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
   SceneObject& yard = scene.CreateObject("SampleYard", line.root1);
   BuildPickupSamples(scene, &yard.transform());
   BuildHandsRig(scene, rig, &yard.transform());
+  BuildEnemyRig(scene, line, &yard);
   yard.transform().SetLocalPosition(kSampleYard);
 }
 

@@ -502,6 +502,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   // Entry 8 is never shown by the line; it stands opposite the finale fort.
   forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  for (const Ref<SceneObject>& fort : forts) rig.forts.push_back(fort.get());
 
   SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);

@@ -21,6 +21,7 @@
 // (LocoPechka, own kinematic body), needles, wheels, six coal pieces on the tender, smoke on the chimney.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -60,6 +61,8 @@ struct LineRigOptions {
   int activeTrain = 0;
   /// Zombie templates for the houses; empty: a standing placeholder tagged "Enemy".
   std::vector<TemplateRef> zombieTemplates;
+  /// Adds to each town the line dresses (the enemies' zone spawner), called last in its template.
+  std::function<void(SceneObject& city)> dressCity;
   float startFuel = kStartFuel;
 };
 
@@ -74,6 +77,8 @@ struct LineRig {
   Transform* rails1 = nullptr;
   Transform* rails2 = nullptr;
   TimeManager* clock = nullptr;
+  /// The forts in line order (entry 8 opposite the finale fort, the last the finale's), all off at load.
+  std::vector<SceneObject*> forts;
   BaseLight* lamps = nullptr;
   BaseFire* fires = nullptr;
   SceneObject* hud = nullptr;

@@ -103,22 +103,23 @@ TEST_F(GameFlow, ClickingTheInteractButtonByPathActsLikeE) {
   for (const auto& l : d["log"]) EXPECT_EQ(l["text"].get<std::string>().find("no UI element"), std::string::npos);
 }
 
-// The test attack zone stands left of the start: holding A walks the body trigger into it.
-constexpr const char* kIntoTheZone =
-    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 90, "key": "A", "down": false}]})";
+// The yard's zombie stands west of the start, with a small range: holding A walks the player off the deck
+// towards it until it notices and comes to bite.
+constexpr const char* kToTheYardZombie =
+    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 300, "key": "A", "down": false}]})";
 
-TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsOnEntryAndEverySecond) {
-  json d = Run(225, kIntoTheZone);
+TEST_F(GameFlow, WalkingToTheYardZombieGetsBittenOnContactAndEverySecond) {
+  json d = Run(540, kToTheYardZombie);
   EXPECT_EQ(LogCount(d, "Враг вошел в зону"), 1);
-  EXPECT_EQ(LogCount(d, "Нанесено урона: 10"), 3);
+  EXPECT_GE(LogCount(d, "Нанесено урона: 10"), 2);
   bool lower = false;
   for (const auto& t : d["texts"])
     if (t["path"] == "HUD/HealthValue") lower = std::stoi(t["text"].get<std::string>()) < 100;
   EXPECT_TRUE(lower);
 }
 
-TEST_F(GameFlow, StandingInTheAttackZoneEndsTheRunWithTheDeadPanel) {
-  json d = Run(1000, kIntoTheZone);
+TEST_F(GameFlow, StandingWithTheZombieEndsTheRunWithTheDeadPanel) {
+  json d = Run(1500, kToTheYardZombie);
   const json* panel = Named(d, "DeadPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE((*panel)["active"].get<bool>());
