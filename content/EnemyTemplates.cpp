@@ -320,17 +320,20 @@ void BuildEnemy(SceneObject& root, EnemyCore& e, Kind kind, const EnemyOptions& 
   zone.AddComponent<EnemyBlock>().damage = info.damage;
   e.attackTrigger = &zone;
 
-  // One body for the whole corpse. The legs' support lies behind the centre of mass, so the freed body
-  // falls forward at once instead of standing balanced on its feet.
+  // One body for the whole corpse. Freed, it stands only on a heel behind its centre of mass, so it falls
+  // forward at once; lying, chest and legs are flush and hold it flat.
   SceneObject& hips = Child(root, "Hips", {0, F + 1.0f, 0});
   hips.SetLayer(Layers::Ragdoll);
   hips.AddComponent<BoxCollider>(Vector3{0.44f, 0.8f, 0.28f}, Vector3{0, 0.32f, 0});
   SceneObject& headBone = Child(hips, "HeadBone", {0, 0.78f, 0});
   headBone.SetLayer(Layers::Ragdoll);
   headBone.AddComponent<SphereCollider>(0.15f);
-  SceneObject& legs = Child(hips, "LegsBone", {0, -0.52f, -0.26f});
+  SceneObject& legs = Child(hips, "LegsBone", {0, -0.46f, 0});
   legs.SetLayer(Layers::Ragdoll);
-  legs.AddComponent<CapsuleCollider>(0.11f, 0.96f);
+  legs.AddComponent<CapsuleCollider>(0.13f, 0.8f);
+  SceneObject& heel = Child(hips, "Heel", {0, -0.92f, -0.2f});
+  heel.SetLayer(Layers::Ragdoll);
+  heel.AddComponent<SphereCollider>(0.08f);
   Rigidbody& rb = hips.AddComponent<Rigidbody>();
   rb.SetMass(40.0f);
   rb.SetIsKinematic(true);
