@@ -8,6 +8,7 @@
 #include "content/LineRig.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -117,6 +118,11 @@ EnemyRig BuildEnemyRig(Scene& scene, const LineRig& line, SceneObject* yard) {
     return rig;
   }
   SceneObject& root1 = line.root1->gameObject();
+
+  // A living enemy's ragdoll only rides along, kinematic: its colliders (hips and limbs on Ragdoll) meet
+  // nothing, or every crowd of bots would test their bodies against each other, their own capsules and the
+  // ground each step. Death puts the hips on layer 10, and the whole corpse collides as that layer.
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(Layers::Ragdoll, layer);
 
   // ---------------------------------------------------------------- the corpse parent
   SceneObject& corpses = Child(root1, "ParrentBot");

@@ -153,21 +153,23 @@ struct EnemyFigure {
 
 constexpr float kHipHeight = F + 0.92f;
 
+// Parts are kept few (every one is a renderer the frame looks at); a torn leg or sleeve shows bare skin.
 SceneObject& Leg(SceneObject& body, const char* name, float x, const Look& look, float trouserLength) {
   SceneObject& leg = Child(body, name, {x, kHipHeight, 0});
-  AddParts(leg, {{"Thigh", Shape::Box, {0, -trouserLength * 0.5f, 0}, {0.16f, trouserLength, 0.18f}, look.trousers},
-                 {"Shin", Shape::Box, {0, -0.45f - trouserLength * 0.25f, 0}, {0.12f, 0.9f - trouserLength * 0.5f, 0.13f},
-                  trouserLength < 0.85f ? look.skin : look.trousers},
-                 {"Boot", Shape::Box, {0, -0.86f, 0.04f}, {0.16f, 0.12f, 0.27f}, look.boots}});
+  AddPart(leg, {"Trouser", Shape::Box, {0, -trouserLength * 0.5f, 0}, {0.16f, trouserLength, 0.18f}, look.trousers});
+  if (trouserLength < 0.85f)
+    AddPart(leg, {"Shin", Shape::Box, {0, -0.45f - trouserLength * 0.5f, 0}, {0.12f, 0.9f - trouserLength, 0.13f}, look.skin});
+  AddPart(leg, {"Boot", Shape::Box, {0, -0.86f, 0.04f}, {0.16f, 0.12f, 0.27f}, look.boots});
   return leg;
 }
 
 SceneObject& Arm(SceneObject& torso, const char* name, float x, const Look& look, Vector3 rest, float sleeve) {
   SceneObject& arm = Child(torso, name, {x, 0.56f, 0});
   arm.transform().SetLocalEulerAngles(rest);
-  AddParts(arm, {{"Sleeve", Shape::Box, {0, -sleeve * 0.5f, 0}, {0.13f, sleeve, 0.14f}, look.shirt},
-                 {"Forearm", Shape::Box, {0, -0.3f - sleeve * 0.5f, 0}, {0.1f, 0.62f - sleeve, 0.11f}, look.skin},
-                 {"Fist", Shape::Sphere, {0, -0.66f, 0}, {0.11f, 0.11f, 0.11f}, look.skin}});
+  AddPart(arm, {"Sleeve", Shape::Box, {0, -sleeve * 0.5f, 0}, {0.13f, sleeve, 0.14f}, look.shirt});
+  if (sleeve < 0.55f)
+    AddPart(arm, {"Forearm", Shape::Box, {0, -0.3f - sleeve * 0.5f, 0}, {0.1f, 0.62f - sleeve, 0.11f}, look.skin});
+  AddPart(arm, {"Fist", Shape::Sphere, {0, -0.66f, 0}, {0.11f, 0.11f, 0.11f}, look.skin});
   return arm;
 }
 
@@ -175,8 +177,7 @@ SceneObject& Arm(SceneObject& torso, const char* name, float x, const Look& look
 SceneObject& GunArm(SceneObject& torso, const Look& look, EnemyFigure& f) {
   SceneObject& arm = Child(torso, "Hand", {0.3f, 0.56f, 0});
   arm.transform().SetLocalEulerAngles(look.armRestR);
-  AddParts(arm, {{"Sleeve", Shape::Box, {0, 0, 0.2f}, {0.13f, 0.14f, 0.4f}, look.shirt},
-                 {"Forearm", Shape::Box, {0, 0, 0.5f}, {0.1f, 0.11f, 0.22f}, look.skin},
+  AddParts(arm, {{"Sleeve", Shape::Box, {0, 0, 0.29f}, {0.12f, 0.13f, 0.58f}, look.shirt},
                  {"Fist", Shape::Sphere, {0, 0, 0.63f}, {0.11f, 0.11f, 0.11f}, look.skin},
                  {"Grip", Shape::Box, {0, -0.04f, 0.64f}, {0.04f, 0.11f, 0.05f}, Color::FromBytes(90, 60, 36)},
                  {"Drum", Shape::Cylinder, {0, 0.03f, 0.7f}, {0.07f, 0.07f, 0.07f}, palette::Gunmetal, {90, 0, 0}},
@@ -194,7 +195,6 @@ EnemyFigure BuildFigure(SceneObject& root, const Look& look, bool torn) {
   SceneObject& torso = Child(body, "Torso", {0, kHipHeight, 0});
   f.torso = &torso;
   AddParts(torso, {{"Chest", Shape::Box, {0, 0.32f, 0}, {0.46f, 0.64f, 0.26f}, look.shirt},
-                   {"Belt", Shape::Box, {0, 0.02f, 0}, {0.47f, 0.06f, 0.27f}, look.boots},
                    {"Neck", Shape::Box, {0, 0.68f, 0}, {0.11f, 0.1f, 0.11f}, look.skin}});
   SceneObject& head = Child(torso, "Head", {0, 0.84f, 0});
   head.transform().SetLocalEulerAngles(look.headEuler);
@@ -209,8 +209,8 @@ EnemyFigure BuildFigure(SceneObject& root, const Look& look, bool torn) {
                      {"Tear2", Shape::Box, {0.1f, 0.18f, 0.131f}, {0.14f, 0.08f, 0.01f}, Color::FromBytes(60, 50, 40)},
                      {"Tear3", Shape::Box, {0.05f, 0.5f, -0.131f}, {0.16f, 0.1f, 0.01f}, look.skin}});
   }
-  f.armL = &Arm(torso, "ArmL", -0.3f, look, look.armRestL, torn ? 0.18f : 0.3f);
-  f.armR = look.gunArm ? &GunArm(torso, look, f) : &Arm(torso, "ArmR", 0.3f, look, look.armRestR, 0.3f);
+  f.armL = &Arm(torso, "ArmL", -0.3f, look, look.armRestL, torn ? 0.18f : 0.6f);
+  f.armR = look.gunArm ? &GunArm(torso, look, f) : &Arm(torso, "ArmR", 0.3f, look, look.armRestR, 0.6f);
   return f;
 }
 
@@ -225,8 +225,7 @@ void DressVampire(EnemyFigure& f) {
                       {"CollarR", Shape::Box, {0.17f, 0.76f, -0.07f}, {0.14f, 0.26f, 0.03f}, cape, {0, -20, 20}},
                       {"ShirtFront", Shape::Box, {0, 0.42f, 0.131f}, {0.12f, 0.4f, 0.01f}, Color::FromBytes(230, 230, 230)}});
   AddParts(*f.head, {{"Hair", Shape::Sphere, {0, 0.07f, -0.02f}, {0.27f, 0.2f, 0.27f}, Color::FromBytes(10, 10, 12)},
-                     {"FangL", Shape::Box, {-0.02f, -0.09f, 0.125f}, {0.015f, 0.03f, 0.01f}, Color::white()},
-                     {"FangR", Shape::Box, {0.02f, -0.09f, 0.125f}, {0.015f, 0.03f, 0.01f}, Color::white()}});
+                     {"Fangs", Shape::Box, {0, -0.09f, 0.125f}, {0.05f, 0.03f, 0.01f}, Color::white()}});
 }
 
 void DressBanker(EnemyFigure& f, Bot& bot) {
@@ -238,9 +237,7 @@ void DressBanker(EnemyFigure& f, Bot& bot) {
   SceneObject& note = Child(*f.torso, "Note", {0, 0.3f, 0.15f});
   note.transform().SetLocalEulerAngles({-8, 0, 0});
   AddParts(note, {{"Card", Shape::Box, {0, 0, 0}, {0.24f, 0.17f, 0.012f}, Color::FromBytes(240, 232, 200)},
-                  {"Line1", Shape::Box, {0, 0.04f, 0.007f}, {0.18f, 0.012f, 0.002f}, Color::FromBytes(40, 40, 60)},
-                  {"Line2", Shape::Box, {-0.02f, 0.0f, 0.007f}, {0.14f, 0.012f, 0.002f}, Color::FromBytes(40, 40, 60)},
-                  {"Line3", Shape::Box, {0.01f, -0.04f, 0.007f}, {0.16f, 0.012f, 0.002f}, Color::FromBytes(40, 40, 60)}});
+                  {"Writing", Shape::Box, {0, 0.0f, 0.007f}, {0.17f, 0.05f, 0.002f}, Color::FromBytes(70, 70, 100)}});
   BoxCollider& col = note.AddComponent<BoxCollider>(Vector3{0.24f, 0.17f, 0.02f});
   col.SetEnabled(false);
   Rigidbody& rb = note.AddComponent<Rigidbody>();
@@ -264,11 +261,9 @@ void DressBanker(EnemyFigure& f, Bot& bot) {
 
 void DressGunman(EnemyFigure& f, const Look& look, Color hat, Color bandana) {
   AddParts(*f.torso, {{"Vest", Shape::Box, {0, 0.36f, 0}, {0.48f, 0.5f, 0.28f}, look.boots},
-                      {"VestGap", Shape::Box, {0, 0.36f, 0.141f}, {0.1f, 0.5f, 0.005f}, look.shirt},
                       {"Holster", Shape::Box, {-0.26f, -0.02f, 0.02f}, {0.06f, 0.18f, 0.1f}, Color::FromBytes(90, 60, 36)}});
   AddParts(*f.head, {{"Brim", Shape::Cylinder, {0, 0.11f, 0}, {0.62f, 0.03f, 0.62f}, hat},
                      {"Crown", Shape::Cylinder, {0, 0.2f, 0}, {0.26f, 0.18f, 0.26f}, hat},
-                     {"HatBand", Shape::Cylinder, {0, 0.14f, 0}, {0.27f, 0.035f, 0.27f}, Color::FromBytes(40, 30, 24)},
                      {"Bandana", Shape::Box, {0, -0.07f, 0.1f}, {0.27f, 0.12f, 0.08f}, bandana},
                      {"BandanaTip", Shape::Box, {0, -0.14f, 0.11f}, {0.12f, 0.08f, 0.05f}, bandana, {0, 0, 45}}});
 }
