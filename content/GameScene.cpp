@@ -2,6 +2,7 @@
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
+#include "content/MetaRig.h"
 #include "content/PlayerRig.h"
 #include "content/Scenes.h"
 #include "engine/physics/BoxCollider.h"
@@ -59,6 +60,9 @@ void BuildGameScene(Scene& scene) {
   BuildHandsRig(scene, rig, &yard.transform());
   BuildEnemyRig(scene, line, &yard);
   yard.transform().SetLocalPosition(kSampleYard);
+
+  BuildMetaRig(scene, rig, line);
+  FitScreens(scene);
 }
 
 }  // namespace dl::content

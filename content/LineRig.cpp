@@ -158,15 +158,6 @@ struct Train {
   ParticleSystem* smoke = nullptr;
 };
 
-SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
-  SceneObject& w = Child(parent, name.c_str(), localPosition);
-  SceneObject& rim = Child(w, "Rim", {0, 0, 0});
-  rim.transform().SetLocalEulerAngles({0, 0, 90});
-  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
-  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, palette::Iron);
-  return w;
-}
-
 // A needle on a horizontal dial: it turns about its own y axis.
 Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face) {
   SceneObject& dial = Child(parent, name, localPosition);
@@ -190,20 +181,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   // The riders' trigger: the whole train and the space above its deck.
   t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
 
-  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, palette::Wood);
-  SceneObject& boiler = Child(t, "Boiler", {0.35f, 2.0f, 2.0f});
-  boiler.transform().SetLocalEulerAngles({90, 0, 0});
-  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
-  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
-  boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
-  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
-  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
-  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
-  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
-
-  SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
-  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, palette::Iron);
+  const std::vector<Transform*> wheels = BuildLocoModel(t, paint, true);
   SceneObject& smokeObj = Child(t, "Smoke", {0.35f, 3.8f, 5.6f});
   smokeObj.transform().SetLocalEulerAngles({-90, 0, 0});  // particles leave along forward: up
   ParticleSystem& smoke = smokeObj.AddComponent<ParticleSystem>();
@@ -215,13 +193,9 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   smoke.startColor = Color(0.85f, 0.85f, 0.85f, 0.6f);
   train.smoke = &smoke;
 
-  const float wz[3] = {-4.0f, 0.0f, 4.0f};
   Loco& loco = t.AddComponent<Loco>();
   train.loco = &loco;
-  for (int i = 0; i < 3; ++i) {
-    loco.wheels.emplace_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
-    loco.wheels.emplace_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
-  }
+  for (Transform* w : wheels) loco.wheels.emplace_back(w);
   loco.currentFuel = startFuel;
   loco.station = &station;
   loco.textKm = odometer;
@@ -233,8 +207,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   engine.spatialBlend = 0.0f;
   loco.sound = &engine;
 
-  // The driver's stand: gauges on a low dashboard, the lever (the cab the ray hits) and the seat.
-  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, palette::Steel);
+  // The driver's stand: gauges on the dashboard, the lever (the cab the ray hits) and the seat.
   loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.62f, 2.22f, -3.0f}, Color::white());
   loco.arrow = &Gauge(t, "FuelGauge", {-0.25f, 2.22f, -3.0f}, Color::FromBytes(250, 230, 160));
 
@@ -392,6 +365,44 @@ void ConnectPlayerTo(TriggerCarInput* cab, ThirdPersonController* body) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the locomotive's body
+
+namespace {
+SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
+  SceneObject& w = Child(parent, name.c_str(), localPosition);
+  SceneObject& rim = Child(w, "Rim", {0, 0, 0});
+  rim.transform().SetLocalEulerAngles({0, 0, 90});
+  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
+  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, palette::Iron);
+  return w;
+}
+
+}  // namespace
+
+std::vector<Transform*> BuildLocoModel(SceneObject& t, Color paint, bool solid) {
+  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, palette::Wood, solid);
+  SceneObject& boiler = Child(t, "Boiler", {0.35f, 2.0f, 2.0f});
+  boiler.transform().SetLocalEulerAngles({90, 0, 0});
+  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
+  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
+  if (solid) boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
+  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
+  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
+  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
+  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
+  SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
+  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, palette::Iron);
+  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, palette::Steel, solid);
+  std::vector<Transform*> wheels;
+  const float wz[3] = {-4.0f, 0.0f, 4.0f};
+  for (int i = 0; i < 3; ++i) {
+    wheels.push_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
+    wheels.push_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
+  }
+  return wheels;
+}
+
 LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   LineRig rig;
   rig.activeTrain = options.activeTrain == 1 ? 1 : 0;
@@ -439,10 +450,8 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, palette::Wood, false);
 
   Train trains[2] = {
-      BuildTrain(scene, root1, "Loco1", Color::FromBytes(40, 40, 46), options.startFuel, station.transform(),
-                 odometer, root2),
-      BuildTrain(scene, root1, "Loco2", Color::FromBytes(30, 70, 50), options.startFuel, station.transform(),
-                 odometer, root2)};
+      BuildTrain(scene, root1, "Loco1", kTrainPaint[0], options.startFuel, station.transform(), odometer, root2),
+      BuildTrain(scene, root1, "Loco2", kTrainPaint[1], options.startFuel, station.transform(), odometer, root2)};
   for (int i = 0; i < 2; ++i) {
     rig.locos[i] = trains[i].loco;
     rig.cabs[i] = trains[i].cab;

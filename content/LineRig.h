@@ -98,6 +98,14 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options = {});
 /// gets the hub, the body and the head.
 void ConnectLineToPlayer(LineRig& line, const PlayerRig& player);
 
+/// The two trains' paint, first and second (the menu's carousel shows the same two).
+inline constexpr Color kTrainPaint[2] = {Color::FromBytes(40, 40, 46), Color::FromBytes(30, 70, 50)};
+
+/// The locomotive's body under t, as both scenes show it: deck, boiler, cab roof and posts, buffer, chimney,
+/// dashboard and six wheels. solid: the deck, boiler and dashboard get colliders (the line's trains).
+/// Returns the wheels, left and right per axle from the back, for the locomotive to turn.
+std::vector<Transform*> BuildLocoModel(SceneObject& t, Color paint, bool solid);
+
 /// The scenery templates of the nine groups and the houses' furnishings (LineTemplates.cpp).
 struct LineTemplates {
   TemplateRef arka, city, cactus, rock, tree, canyon, tower;
