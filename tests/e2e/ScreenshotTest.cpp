@@ -20,6 +20,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/RectTransform.h"
+
 extern char** environ;
 
 namespace {
@@ -193,6 +200,56 @@ TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+}
+
+// One input script means the same in the window as headless: a finger on the E button, given in the
+// 720x1280 design space, takes the cab's bond in a 360x640 window too. (A finger, not the mouse: the
+// window's real mouse is somewhere already, so moving it would also turn the view.) The dump comes after
+// the shot, on the clock --dt sets.
+TEST_F(Screenshot, AScriptedPressLandsOnTheSameButtonInAnySizeOfWindowAndTheDumpFollowsTheShot) {
+  if (!OnPath("xvfb-run") || !OnPath("xauth"))
+    GTEST_SKIP() << "xvfb-run or xauth is not installed (apt-get install xvfb xauth)";
+  dl::Vector2 button;
+  {
+    dl::Engine engine;  // the headless screen is the design space
+    dl::content::RegisterScenes(engine);
+    dl::Settings::Set("data.dir", DL_DATA_DIR);
+    ASSERT_TRUE(engine.LoadSceneNow(dl::content::kGameScene));
+    engine.Step(1.0f / 60.0f);
+    dl::SceneObject* e = engine.scene().FindByPath("HUD/Buttons/Interact");
+    ASSERT_NE(e, nullptr);
+    button = dl::RectTransform::GetOrAdd(*e).screenRect().center();
+  }
+  const fs::path script = dir_ / "press_e.json";
+  std::ofstream(script) << nlohmann::json{{"actions",
+                                           {{{"frame", 5}, {"pointer", "down"}, {"id", 0}, {"x", button.x}, {"y", button.y}},
+                                            {{"frame", 6}, {"pointer", "up"}, {"id", 0}, {"x", button.x}, {"y", button.y}}}}};
+  auto dumpOf = [&](const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+
+  const fs::path headlessDump = dir_ / "headless.json";
+  RunResult h = RunProgram({binary_, "--headless", "--frames", "20", "--seed", "7", "--input", script.string(), "--dump",
+                            headlessDump.string()},
+                           EnvWithout({}), dir_ / "headless_stderr.txt");
+  ASSERT_TRUE(h.exited && h.code == 0) << h.err;
+  EXPECT_EQ(dumpOf(headlessDump)["prefs"]["Bond"], 1) << "the press missed the button headless";
+
+  const fs::path png = dir_ / "shot.png", windowDump = dir_ / "window.json";
+  RunResult w = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", binary_, "--screenshot", png.string(),
+                            "--frames", "20", "--dt", "0.05", "--width", "360", "--height", "640", "--seed", "7",
+                            "--input", script.string(), "--dump", windowDump.string()},
+                           WindowEnv(), dir_ / "window_stderr.txt");
+  ASSERT_TRUE(w.exited) << "dustline crashed:\n" << w.err;
+  ASSERT_EQ(w.code, 0) << w.err;
+  EXPECT_TRUE(fs::exists(png));
+  const nlohmann::json d = dumpOf(windowDump);
+  ASSERT_TRUE(d.is_object()) << "no dump after the shot";
+  EXPECT_EQ(d["prefs"]["Bond"], 1) << "the press at (" << button.x << ", " << button.y
+                                    << ") missed the button in the window";
+  EXPECT_EQ(d["frame"], 20);
+  EXPECT_NEAR(d["time"].get<double>(), 20 * 0.05, 1e-4) << "--dt was not the shot's frame length";
 }
 
 }  // namespace
