@@ -414,9 +414,10 @@ void OpenStore(PrefsState& s) {
     return;
   }
   struct stat st {};
-  bool exists = ::lstat(s.target.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) {
-    Refuse(s, "cannot look at " + s.path + " (" + ErrnoText(errno) + "); it is left as it is");
+  const bool exists = ::lstat(s.target.c_str(), &st) == 0;
+  const int err = exists ? 0 : errno;
+  if (!exists && err != ENOENT) {
+    Refuse(s, "cannot look at " + s.path + " (" + ErrnoText(err) + "); it is left as it is");
     return;
   }
   if (exists && !S_ISREG(st.st_mode)) {
