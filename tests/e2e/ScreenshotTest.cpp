@@ -1,7 +1,8 @@
 // End to end: the built dustline binary opens its window under a virtual X display (xvfb-run, Mesa's
 // software OpenGL), renders the game scene and writes a PNG, which is read back and checked for a real
 // picture: many colours, sky at the top, ground at the bottom. Also: with no display at all the program
-// says so in one line and exits with 1 instead of crashing.
+// says so in one line and exits with 1 instead of crashing. And one input script drives the window as it
+// drives the headless runner, with the dump written after the shot.
 #include <gtest/gtest.h>
 
 #ifdef DL_DUSTLINE_BINARY
