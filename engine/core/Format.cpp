@@ -97,7 +97,7 @@ void RoundDigits(Digits& n, int pos) {
   if (up) {
     while (!n.d.empty() && n.d.back() == '9') n.d.pop_back();
     if (n.d.empty()) {
-      n.d.assign(1, '1');  // not = "1": GCC 12 at -O3 reports a false -Wrestrict on that
+      n.d = "1";
       n.scale += 1;
     } else {
       n.d.back() = static_cast<char>(n.d.back() + 1);
@@ -163,7 +163,7 @@ void InsertGroups(std::string& intPart) {
 std::string FixedText(const Digits& n, int decimals, bool groups) {
   std::string intPart;
   for (int i = 0; i < n.scale; ++i) intPart += DigitAt(n, i);
-  if (intPart.empty()) intPart.assign(1, '0');  // not = "0": GCC 12 at -O3 reports a false -Wrestrict
+  if (intPart.empty()) intPart = "0";
   if (groups) InsertGroups(intPart);
   std::string out;
   if (n.negative && !n.d.empty()) out += '-';

@@ -39,11 +39,7 @@ std::string Lower(std::string_view s) {
 // Text for a value in a log line: quoted, or hidden for secret keys.
 std::string Shown(std::string_view key, std::string_view value) {
   if (Settings::IsSecretKey(key)) return "(hidden)";
-  // Appended rather than "\"" + ...: GCC 12 at -O3 reports a false -Wrestrict on the latter.
-  std::string quoted(1, '"');
-  quoted += value;
-  quoted += '"';
-  return quoted;
+  return "\"" + std::string(value) + "\"";
 }
 
 bool Lookup(std::string_view key, std::string& out) {

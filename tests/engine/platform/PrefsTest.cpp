@@ -39,12 +39,6 @@ std::string ReadText(const fs::path& p) {
 
 void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-// "F" + std::to_string(i) trips a false -Wrestrict in GCC 12 at -O3.
-std::string Numbered(std::string prefix, size_t i) {
-  prefix += std::to_string(i);
-  return prefix;
-}
-
 std::vector<std::string> FolderNames(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -79,7 +73,7 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopenBitForBit) {
   Prefs::SetInt("Min", std::numeric_limits<int>::min());
   Prefs::SetString("Person", "Ковбой \"Джо\"\n");
   Prefs::SetString("Empty", "");
-  for (size_t i = 0; i < std::size(floats); ++i) Prefs::SetFloat(Numbered("F", i), floats[i]);
+  for (size_t i = 0; i < std::size(floats); ++i) Prefs::SetFloat("F" + std::to_string(i), floats[i]);
   Prefs::SetFloat("Nan", std::numeric_limits<float>::quiet_NaN());
   Prefs::Close();
   ASSERT_TRUE(fs::exists(path_));
@@ -91,7 +85,7 @@ TEST_F(PrefsTest, ValuesSurviveCloseAndReopenBitForBit) {
   EXPECT_TRUE(Prefs::HasKey("Empty"));
   EXPECT_EQ(Prefs::GetString("Empty", "d"), "");
   for (size_t i = 0; i < std::size(floats); ++i) {
-    float got = Prefs::GetFloat(Numbered("F", i), 1.0f);
+    float got = Prefs::GetFloat("F" + std::to_string(i), 1.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(floats[i])) << floats[i];
   }
   EXPECT_TRUE(std::isnan(Prefs::GetFloat("Nan")));
@@ -265,7 +259,7 @@ TEST_F(PrefsTest, CorruptFileIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(local.Count(LogLevel::Warning, path_), 1);
     EXPECT_EQ(local.Count(LogLevel::Error), 0);
     EXPECT_EQ(fs::exists(path_), !c.wholeFile);
-    const std::string aside = copies.empty() ? path_ + ".corrupt" : Numbered(path_ + ".corrupt.", copies.size());
+    const std::string aside = path_ + ".corrupt" + (copies.empty() ? "" : "." + std::to_string(copies.size()));
     ASSERT_TRUE(fs::exists(aside));
     copies.emplace_back(aside, c.content);
     // The store works on and saves a fresh file.
