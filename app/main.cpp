@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   dl::WindowOptions w;
   w.width = cl.width;
   w.height = cl.height;
-  // The window opens on the game scene while the menu scene is a placeholder; kMenuScene once it is built.
-  w.scene = cl.sceneGiven ? cl.run.scene : dl::content::kGameScene;
+  // The window opens on the menu; the headless runner keeps the game scene as its default for scripts.
+  w.scene = cl.sceneGiven ? cl.run.scene : dl::content::kMenuScene;
   w.screenshotFile = cl.screenshotFile;
   w.frames = cl.framesGiven ? cl.run.frames : (cl.screenshotFile.empty() ? 0 : 60);
   if (cl.dtGiven) w.dt = cl.run.dt;
