@@ -177,8 +177,8 @@ EnemyRig BuildEnemyRig(Scene& scene, const LineRig& line, SceneObject* yard) {
     EnemyOptions small;
     small.detectionRange = kYardZombieRange;
     rig.yardZombie = Place(scene, ZombieTemplate(small), *yard, kYardZombie, 90);
-    rig.banker = Place(scene, BankerTemplate(), *yard, kYardBanker, 45);
-    rig.yardBarricade = &BuildBarricade(*yard, "YardBarricade", kYardBarricade, 45, 3.0f);
+    rig.banker = Place(scene, BankerTemplate(), *yard, kYardBanker, 90);
+    rig.yardBarricade = &BuildBarricade(*yard, "YardBarricade", kYardBarricade, 90, 3.0f);
   }
 
   // ---------------------------------------------------------------- clean-up under the ground

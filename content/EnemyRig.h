@@ -9,13 +9,14 @@
 //                      barricade inside the gate
 //   NightBots0..2      a night spawner off the track (zombies, vampires, both) and three standing bots
 //   LineRoot1/ParrentBot   the corpse parent, in both roots' plants so it changes roots with the train
-//   SampleYard         a zombie about 12 west of the yard's entrance (where the player steps off the deck),
-//                      with a small range; a banker with its code note; a barricade between them
+//   SampleYard         a zombie 12 inside the yard's gate on the way in, with a small range; a banker with
+//                      its code note in the enemies' plot, behind a barricade
 //   CleanUp            a clean-up trigger under the whole ground: whatever falls through is destroyed
 #pragma once
 
 #include <vector>
 
+#include "content/SampleYard.h"
 #include "engine/core/Math.h"
 
 namespace dl {
@@ -30,13 +31,15 @@ namespace content {
 struct LineRig;
 struct LineRigOptions;
 
-/// The yard's entrance (yard-local): the player steps off the deck here.
-inline constexpr Vector3 kYardEntrance{4.0f, 0.0f, 0.0f};
-/// The yard zombie (yard-local), 12 west of the entrance, and its detection range.
-inline constexpr Vector3 kYardZombie{-8.0f, 0.0f, 0.0f};
+/// The yard's entrance (yard-local): its gate.
+inline constexpr Vector3 kYardEntrance{kYardMaxX, 0.0f, 0.0f};
+/// The yard zombie (yard-local), 12 in from the gate on the way in, and its detection range (from its pivot
+/// to the player's head, so it notices a player about 3.5 away).
+inline constexpr Vector3 kYardZombie{kYardMaxX - 12.0f, 0.0f, 0.0f};
 inline constexpr float kYardZombieRange = 4.0f;
-inline constexpr Vector3 kYardBanker{-10.0f, 0.0f, -10.0f};
-inline constexpr Vector3 kYardBarricade{-6.5f, 0.0f, -7.0f};
+/// The banker in the enemies' plot, a barricade between it and the gate.
+inline constexpr Vector3 kYardBanker{-17.0f, 0.0f, 8.0f};
+inline constexpr Vector3 kYardBarricade{-13.0f, 0.0f, 8.0f};
 
 struct EnemyRig {
   SceneObject* parrentBot = nullptr;

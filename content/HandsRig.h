@@ -1,9 +1,10 @@
 // What the game scene holds for the hands, health, shop, body trigger and end screens, attached to the
 // player rig: the shop name tables, a health readout, the frame-rate counter, the post-effect option, the
-// end camera with its menu button, and things to try them on near the start (a carriable crate and loot, a
-// money bag, a trade zone with a goods display). The enemies of the yard come with the enemy rig.
+// end camera with its menu button, and things to try them on (a carriable crate and loot, a money bag, a
+// trade zone with a goods display). The game scene builds the things to try inside the sample yard
+// (SampleYard.h), well away from the start; the yard's enemies come with the enemy rig.
 //
-// Layout near the default start (feet at the origin, facing +Z), world positions:
+// Layout around a player at the origin facing +Z (world positions while worldRoot stands at the origin):
 //   Crate, Loot      "Props" and "Inter" boxes on the left, (-3, 0.4, 1) and (-3, 0.15, 2.2)
 //   MoneyBag         tagged "Money" (200), at (-4, 1.0, -2)
 //   TradeZone        a "Traid" trigger around (-5, 1, -5) with its trader; GunDisplay (price 150, item 0)

@@ -93,9 +93,10 @@ class EnemiesFlow : public EngineTest {
 };
 
 TEST_F(EnemiesFlow, WalkingWestIntoTheYardTheZombieChasesAndBitesForTen) {
-  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 300, "key": "A", "down": false}]})";
+  // Off the deck, along the path to the yard's gate and in, until the zombie 12 inside notices.
+  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1280, "key": "A", "down": false}]})";
   const json before = Run(2);
-  const json after = Run(540, 1.0f / 60.0f, script);
+  const json after = Run(1560, 1.0f / 60.0f, script);
   const json* z0 = Object(before, "LineRoot1/SampleYard/Zombie");
   const json* z1 = Object(after, "LineRoot1/SampleYard/Zombie");
   ASSERT_TRUE(z0 && z1);

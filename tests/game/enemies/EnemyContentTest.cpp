@@ -310,7 +310,7 @@ TEST_F(EnemyGameScene, HousesGetZombiesAndVampiresAndEveryTownAZoneSpawner) {
   EXPECT_EQ(zombies[0]->name(), "Zombie");
   EXPECT_EQ(zombies[1]->name(), "Vampire");
 
-  SceneObject& town = *scene().Instantiate(line.cityPrefabs, {0, 0, 600}, Quaternion::identity());
+  SceneObject& town = *scene().Instantiate(line.cityPrefabs, {120, 0, 100}, Quaternion::identity());
   Step();
   SpawnPostBot* zone = town.GetComponentInChildren<SpawnPostBot>();
   ASSERT_NE(zone, nullptr);
@@ -330,7 +330,7 @@ TEST_F(EnemyGameScene, ZombieWalkingThroughTheYardBarricadeStopsToStrikeIt) {
   Bot& bot = *ByPath("LineRoot1/SampleYard/Zombie")->GetComponent<Bot>();
   // The zombie on one side, the player on the other, in its range: its way leads through the planks.
   const Vector3 b = yard.transform().TransformPoint(content::kYardBarricade);
-  const Vector3 across = yard.transform().rotation() * Quaternion::Euler(0, 45, 0) * Vector3::forward();
+  const Vector3 across = yard.transform().rotation() * Quaternion::Euler(0, 90, 0) * Vector3::forward();
   bot.GetComponent<PathAgent>()->Teleport(b - across * 2.0f);
   bot.transform().SetPosition(b - across * 2.0f + Vector3{0, -content::kPivotDepth, 0});
   MovePlayer(b + across * 2.0f);
