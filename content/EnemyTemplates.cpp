@@ -319,10 +319,8 @@ void BuildEnemy(SceneObject& root, EnemyCore& e, Kind kind, const EnemyOptions& 
   // forward at once; lying, chest and legs are flush and hold it flat.
   SceneObject& hips = Child(root, "Hips", {0, F + 1.0f, 0});
   hips.SetLayer(Layers::Ragdoll);
-  hips.AddComponent<BoxCollider>(Vector3{0.44f, 0.8f, 0.28f}, Vector3{0, 0.32f, 0});
-  SceneObject& headBone = Child(hips, "HeadBone", {0, 0.78f, 0});
-  headBone.SetLayer(Layers::Ragdoll);
-  headBone.AddComponent<SphereCollider>(0.15f);
+  // Chest and head in one box: every collider of a living enemy is moved on each physics step.
+  hips.AddComponent<BoxCollider>(Vector3{0.44f, 1.0f, 0.28f}, Vector3{0, 0.42f, 0});
   SceneObject& legs = Child(hips, "LegsBone", {0, -0.46f, 0});
   legs.SetLayer(Layers::Ragdoll);
   legs.AddComponent<CapsuleCollider>(0.13f, 0.8f);

@@ -10,8 +10,8 @@
 //   HeadCollider  tag "EnemyHead", layer TransparentFX (the head-shot object)
 //   AttackZone    tag "EnemyBlock", layer Zones: a trigger ahead of the chest with EnemyBlock
 //   Hips          layer Ragdoll (10 once a corpse): the one ragdoll body (kinematic while alive) with the
-//                 torso's collider, the hit effect and the death sound; HeadBone and LegsBone (Ragdoll)
-//                 under it, the legs' support set back so the freed body topples and lies within a second
+//                 collider of chest and head, the hit effect and the death sound; LegsBone and Heel
+//                 (Ragdoll) under it, the heel set back so the freed body topples and lies within a second
 //   Body          the figure: Torso (Chest, Head, eyes, ArmL, ArmR or the gun arm Hand with the revolver
 //                 and its Muzzle), LegL, LegR; put under Hips at death
 // The banker carries its code note (Body/Torso/Note: kinematic body, collider off) with the text on its
