@@ -3,7 +3,7 @@
 // pass from the source target into the destination. A shader name missing here (or one that fails to
 // compile) runs as a plain copy, with one warning per name.
 //
-// Every fragment source gets this prelude, so an entry declares only its own uniforms:
+// Every fragment source gets this prelude (shaders::kEffectPrelude), so an entry declares only its own uniforms:
 //   in vec2 vUv;                      // 0..1 over the target, (0, 0) bottom left
 //   out vec4 fragColor;
 //   uniform sampler2D _MainTex;       // the source image
