@@ -106,7 +106,7 @@ void MeshPass::Begin(bool pointLights, const SceneIndex& index, const Matrix4x4&
 
 void MeshPass::SetLighting(const SceneIndex& index) {
   const RenderSettingsState& rs = RenderSettings::State();
-  const Color amb = rs.ambientLight;
+  const Color amb = rs.ambientLight * kAmbientShare;
   glUniform3f(u_.ambient, amb.r, amb.g, amb.b);
   Light* sun = RenderSettings::sun();
   if (sun && !sun->isActiveAndEnabled()) sun = nullptr;

@@ -2,8 +2,11 @@
 //  - Meshes: enabled renderers on layers the camera draws, inside its frustum; opaque ones first, then
 //    transparent ones (alpha < 1, or a transparent/particle/sprite/fade shader) back to front with depth
 //    writes off. Unlit shaders ("Unlit/...", particles) skip lighting.
-//  - Lighting: ambient (RenderSettings) plus the sun (RenderSettings::sun(), else the first enabled
-//    directional light) and up to kMaxPointLights point and spot lights. Fog from RenderSettings.
+//  - Lighting: ambient (RenderSettings) at kAmbientShare plus the sun (RenderSettings::sun(), else the
+//    first enabled directional light) and up to kMaxPointLights point and spot lights; the sum above 0.8
+//    rolls off towards 1 instead of clipping. Fog from RenderSettings.
+//    The ambient colour is the sky's brightness, not a light of its own: a white sky at full share plus
+//    the sun would blow every sunlit surface out to white, so it lights at a fixed share, as a bounce.
 //  - Dynamic geometry: vertex-coloured, unlit, blended, depth-tested without depth writes.
 // Two builds of the mesh shader: without point lights (the common case, and much cheaper on software
 // rasterisers) and with them.
@@ -30,6 +33,7 @@ struct MeshGpu;
 class MeshPass {
  public:
   static constexpr int kMaxPointLights = 8;
+  static constexpr float kAmbientShare = 0.3f;
 
   bool Init(std::string& error);
   void Shutdown();

@@ -34,7 +34,7 @@ uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform int uLit;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;      // the sky's ambient colour, already weighed by its share of the light
 uniform vec3 uSunDir;    // the way the sunlight travels
 uniform vec3 uSunColor;  // colour times intensity; black without a sun
 uniform int uPointCount;
@@ -46,6 +46,13 @@ uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential 
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;       // density, start, end
 out vec4 fragColor;
+// Lit colours above the knee roll off towards white instead of clipping, so a bright sun on a light
+// surface keeps its hue.
+vec3 Shoulder(vec3 c) {
+  const float knee = 0.8;
+  vec3 over = max(c - knee, 0.0);
+  return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
 void main() {
   vec4 base = uColor * vColor;
   if (uHasTex == 1) base *= texture(uTex, vUv);
@@ -61,8 +68,10 @@ void main() {
       vec3 d = uPointPosRange[i].xyz - vWorld;
       float dist = length(d);
       vec3 l = d / max(dist, 1e-4);
-      float att = clamp(1.0 - dist / max(uPointPosRange[i].w, 1e-4), 0.0, 1.0);
-      att *= att;
+      // Inverse-square-like falloff, windowed to reach 0 at the range: a lamp lights a pool, not the yard.
+      float q = clamp(dist / max(uPointPosRange[i].w, 1e-4), 0.0, 1.0);
+      float window = 1.0 - q * q;
+      float att = window * window / (1.0 + 25.0 * q * q);
       if (uPointDirCos[i].w >= -1.0) {
         float cosAngle = dot(-l, uPointDirCos[i].xyz);
         att *= smoothstep(uPointDirCos[i].w, mix(uPointDirCos[i].w, 1.0, 0.2), cosAngle);
@@ -70,7 +79,7 @@ void main() {
       light += uPointColor[i] * att * max(dot(n, l), 0.0);
     }
 #endif
-    c *= light;
+    c = Shoulder(c * light);
   }
   if (uFogMode > 0) {
     float d = length(vWorld - uCamPos);

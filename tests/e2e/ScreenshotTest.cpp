@@ -1,11 +1,14 @@
 // End to end: the built dustline binary opens its window under a virtual X display (xvfb-run, Mesa's
-// software OpenGL), renders the game scene and writes a PNG, which is read back and checked for a real
-// picture: many colours, sky at the top, ground at the bottom. Also: with no display at all the program
-// says so in one line and exits with 1 instead of crashing.
+// software OpenGL), renders the game scene and writes a PNG, which is read back and measured: a real
+// picture (many colours, sky at the top, ground at the bottom), the day's light from noon through dusk to
+// night, a second day that is never blown out. Also: with no display at all the program says so in one
+// line and exits with 1 instead of crashing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +77,100 @@ TEST_F(Screenshot, GameSceneShowsSkyAboveGround) {
   for (const RegionStats* s : {&top, &bottom}) {
     EXPECT_GT(s->luma, 30.0);
     EXPECT_LT(s->luma, 250.0);
+  }
+}
+
+// ---------------------------------------------------------------- day and night
+// The clock starts at a set time through its testing setting, so an hour is a few hundred frames away. A
+// fade of the sky and sun takes 10 s of game time (600 frames) after the hour. After 05:00 the world holds
+// only the clock's day values, so a run started in the morning shows what the second day shows.
+
+constexpr int kShotW = 270, kShotH = 480;
+constexpr int kFadeFrames = 640;  // the first minute (23 frames) plus the 10 s fade
+
+ShotOptions At(int hour, int minute, int frames) {
+  ShotOptions o;
+  o.width = kShotW;
+  o.height = kShotH;
+  o.frames = frames;
+  o.env = {"DUSTLINE_CLOCK_STARTHOUR=" + std::to_string(hour), "DUSTLINE_CLOCK_STARTMINUTE=" + std::to_string(minute)};
+  return o;
+}
+
+// Sunlit sand and wood at noon: warm, fairly bright pixels. Measured at the same places in other shots
+// of the same view, so whatever the start view holds, the same surfaces are compared.
+std::vector<std::pair<int, int>> GroundMask(const Picture& noon) {
+  std::vector<std::pair<int, int>> mask;
+  for (int y = noon.h / 3; y < noon.h; ++y)
+    for (int x = 0; x < noon.w; ++x) {
+      const unsigned char* p = noon.At(x, y);
+      const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      if (p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 40 && luma > 110) mask.emplace_back(x, y);
+    }
+  return mask;
+}
+
+struct Ground {
+  double mean[3] = {0, 0, 0};
+  double luma = 0;
+  double nearWhite = 0;  // share of the mask with every channel >= 245
+};
+
+Ground Measure(const Picture& pic, const std::vector<std::pair<int, int>>& mask) {
+  Ground g;
+  size_t white = 0;
+  for (auto [x, y] : mask) {
+    const unsigned char* p = pic.At(x, y);
+    for (int k = 0; k < 3; ++k) g.mean[k] += p[k];
+    if (p[0] >= 245 && p[1] >= 245 && p[2] >= 245) ++white;
+  }
+  const double n = static_cast<double>(std::max<size_t>(1, mask.size()));
+  for (double& m : g.mean) m /= n;
+  g.luma = 0.299 * g.mean[0] + 0.587 * g.mean[1] + 0.114 * g.mean[2];
+  g.nearWhite = static_cast<double>(white) / n;
+  return g;
+}
+
+std::ostream& operator<<(std::ostream& os, const Ground& g) {
+  return os << "rgb " << g.mean[0] << " " << g.mean[1] << " " << g.mean[2] << ", luma " << g.luma << ", white "
+            << g.nearWhite;
+}
+
+TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
+  Picture noon, dusk, night;
+  DL_SHOOT(At(12, 0, 30), "noon.png", noon);
+  DL_SHOOT(At(16, 59, kFadeFrames), "dusk.png", dusk);
+  DL_SHOOT(At(21, 59, kFadeFrames), "night.png", night);
+  const auto mask = GroundMask(noon);
+  ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
+  const Ground n = Measure(noon, mask), d = Measure(dusk, mask), t = Measure(night, mask);
+  SCOPED_TRACE(::testing::Message() << "noon " << n << "\ndusk " << d << "\nnight " << t);
+  EXPECT_LT(t.luma, 0.4 * n.luma) << "the ground at night is not dark";
+  EXPECT_LT(d.luma, n.luma);
+  EXPECT_GT(d.luma, t.luma);
+  // Dusk is warmer than noon; night is bluer than both (blue holds up while red and green go).
+  EXPECT_GT(d.mean[0] / d.mean[2], n.mean[0] / n.mean[2]) << "dusk is not warmer than noon";
+  EXPECT_GT(t.mean[2] / t.mean[0], n.mean[2] / n.mean[0]) << "night is not bluer than noon";
+  EXPECT_GT(t.mean[2] / t.mean[0], d.mean[2] / d.mean[0]) << "night is not bluer than dusk";
+  // The night sky over the ground is dark too.
+  EXPECT_LT(night.Measure(night.Fraction(0, 0.15, 1, 0.3)).luma, 60.0) << "the night sky is not dark";
+}
+
+TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
+  // 05:00 with the fade starting, the fade done, and noon: white ambient under the morning and day sun.
+  Picture noon, dawn, morning;
+  DL_SHOOT(At(12, 0, 30), "noon.png", noon);
+  DL_SHOOT(At(4, 59, 40), "dawn.png", dawn);
+  DL_SHOOT(At(4, 59, kFadeFrames), "morning.png", morning);
+  const auto mask = GroundMask(noon);
+  ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
+  for (const auto& [name, pic] : {std::pair<const char*, const Picture*>{"05:00", &dawn}, {"05:15", &morning},
+                                  {"12:00", &noon}}) {
+    const Ground g = Measure(*pic, mask);
+    SCOPED_TRACE(::testing::Message() << name << ": " << g);
+    EXPECT_LT(g.luma, 225.0) << "the ground is blown out";
+    EXPECT_LT(g.nearWhite, 0.02) << "the ground clips to white";
+    EXPECT_GT(g.mean[0] - g.mean[2], 40.0) << "the sand has lost its colour";
   }
 }
 
