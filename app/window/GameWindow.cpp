@@ -199,15 +199,20 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   }
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  if (!m.renderer.ReadFrame(rgba, w, h)) {
+  if (!ReadFrame(rgba, w, h)) {
     error = "cannot read the frame back from OpenGL";
     return false;
   }
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque; blending leaves alpha < 1
   if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
     error = "cannot write " + path;
     return false;
   }
+  return true;
+}
+
+bool GameWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!impl_->window || !impl_->renderer.ReadFrame(rgba, width, height)) return false;
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque; blending leaves alpha < 1
   return true;
 }
 

@@ -33,6 +33,16 @@ bool IsUnlit(const Material& m) {
 
 }  // namespace
 
+MeshPass::TextureMapping MeshPass::MappingOf(const Material& m) {
+  TextureMapping map;
+  if (m.HasProperty(kMainTexST)) {
+    const Vector4 st = m.GetVector(kMainTexST);
+    if (std::isfinite(st.x) && std::isfinite(st.y) && std::isfinite(st.z) && std::isfinite(st.w)) map.scaleOffset = st;
+  }
+  map.worldSpace = m.GetFloat(kWorldUV) >= 0.5f;
+  return map;
+}
+
 bool MeshPass::Init(std::string& error) {
   for (Shader* sh : {&plain_, &point_}) {
     const std::string defines = sh == &point_ ? "#define POINT_LIGHTS 1\n" : "";
@@ -40,6 +50,7 @@ bool MeshPass::Init(std::string& error) {
     const GlProgram& p = sh->program;
     sh->u = Uniforms{p.Location("uModel"), p.Location("uViewProj"), p.Location("uNormalMat"),
                      p.Location("uVertexColor"), p.Location("uColor"), p.Location("uTex"), p.Location("uHasTex"),
+                     p.Location("uTexST"), p.Location("uWorldUV"),
                      p.Location("uLit"), p.Location("uAmbient"), p.Location("uSunDir"), p.Location("uSunColor"),
                      p.Location("uPointCount"), p.Location("uPointPosRange"), p.Location("uPointDirCos"),
                      p.Location("uPointColor"), p.Location("uCamPos"), p.Location("uFogMode"),
@@ -202,6 +213,9 @@ void MeshPass::DrawOne(const Draw& d, GpuCache& cache, RenderStats& stats) {
   if (tex) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
+    const TextureMapping map = MappingOf(*d.material);
+    glUniform4f(u_.texST, map.scaleOffset.x, map.scaleOffset.y, map.scaleOffset.z, map.scaleOffset.w);
+    glUniform1i(u_.worldUV, map.worldSpace ? 1 : 0);
   }
   glUniform1i(u_.lit, IsUnlit(*d.material) ? 0 : 1);
   glBindVertexArray(d.mesh->vao);

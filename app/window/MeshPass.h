@@ -2,6 +2,10 @@
 //  - Meshes: enabled renderers on layers the camera draws, inside its frustum; opaque ones first, then
 //    transparent ones (alpha < 1, or a transparent/particle/sprite/fade shader) back to front with depth
 //    writes off. Unlit shaders ("Unlit/...", particles) skip lighting.
+//  - Texture: "_MainTex" when it has pixels, at the coordinates uv * "_MainTex_ST".xy + .zw (missing or
+//    not finite: scale 1, offset 0). A float "_WorldUV" of 1 takes the coordinates from the world
+//    position instead, on the axis plane the surface faces (x/z for ground, z/y and x/y for walls), so a
+//    ground plane of any size tiles the texture once per world unit before the scale.
 //  - Lighting: ambient (RenderSettings) at kAmbientShare plus the sun (RenderSettings::sun(), else the
 //    first enabled directional light) and up to kMaxPointLights point and spot lights; the sum above 0.8
 //    rolls off towards 1 instead of clipping. Fog from RenderSettings.
@@ -34,6 +38,14 @@ class MeshPass {
  public:
   static constexpr int kMaxPointLights = 8;
   static constexpr float kAmbientShare = 0.3f;
+  static constexpr const char* kMainTexST = "_MainTex_ST";
+  static constexpr const char* kWorldUV = "_WorldUV";
+
+  struct TextureMapping {
+    Vector4 scaleOffset{1, 1, 0, 0};
+    bool worldSpace = false;
+  };
+  static TextureMapping MappingOf(const Material& m);
 
   bool Init(std::string& error);
   void Shutdown();
@@ -44,7 +56,7 @@ class MeshPass {
 
  private:
   struct Uniforms {
-    int model, viewProj, normalMat, vertexColor, color, tex, hasTex, lit, ambient, sunDir, sunColor, pointCount,
+    int model, viewProj, normalMat, vertexColor, color, tex, hasTex, texST, worldUV, lit, ambient, sunDir, sunColor, pointCount,
         pointPosRange, pointDirCos, pointColor, camPos, fogMode, fogColor, fogParams;
   };
   struct Shader {

@@ -33,6 +33,8 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform vec4 uTexST;        // xy scale, zw offset of the texture coordinates
+uniform int uWorldUV;       // 1: texture coordinates from the world position, on the plane the surface faces
 uniform int uLit;
 uniform vec3 uAmbient;      // the sky's ambient colour, already weighed by its share of the light
 uniform vec3 uSunDir;    // the way the sunlight travels
@@ -55,7 +57,15 @@ vec3 Shoulder(vec3 c) {
 }
 void main() {
   vec4 base = uColor * vColor;
-  if (uHasTex == 1) base *= texture(uTex, vUv);
+  if (uHasTex == 1) {
+    vec2 uv = vUv;
+    if (uWorldUV == 1) {
+      // A large ground plane tiles at its world size instead of stretching one copy over its faces.
+      vec3 a = abs(vNormal);
+      uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+    }
+    base *= texture(uTex, uv * uTexST.xy + uTexST.zw);
+  }
   vec3 c = base.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
