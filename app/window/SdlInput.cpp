@@ -66,6 +66,8 @@ void SdlInput::Close() {
   heldKeys_.clear();
   relative_ = grabbed_ = false;
   shown_ = -1;
+  havePoint_ = false;
+  capture_ = CursorCapture{};
 }
 
 int SdlInput::TouchId(int64_t finger, bool create) {
@@ -86,6 +88,14 @@ void SdlInput::ReleaseAll() {
   fingers_.clear();
 }
 
+void SdlInput::PointAt(Vector2 p) {
+  Input::SetMouse(p);
+  // A free cursor points without turning the view: its move is cancelled out of the look axes.
+  if (havePoint_) Input::AddMouseMotion(lastPoint_ - p);
+  lastPoint_ = p;
+  havePoint_ = true;
+}
+
 void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
   const float sx = static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, s.windowW));
   const float sy = static_cast<float>(s.drawableH) / static_cast<float>(std::max(1, s.windowH));
@@ -102,6 +112,7 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       std::optional<KeyCode> k = FromScancode(ev.key.keysym.scancode);
       if (!k) break;
       const bool down = ev.type == SDL_KEYDOWN;
+      if (down && *k == KeyCode::Escape) capture_.OnEscape();
       Input::SetKeyState(*k, down);
       const int code = static_cast<int>(*k);
       std::erase(heldKeys_, code);
@@ -110,8 +121,9 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
     }
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (relative_) Input::AddMouseMotion({static_cast<float>(ev.motion.xrel) * sx, -static_cast<float>(ev.motion.yrel) * sy});
-      else Input::SetMouse(mouseAt(ev.motion.x, ev.motion.y));
+      if (CursorCapture::Captured() && relative_)
+        Input::AddMouseMotion({static_cast<float>(ev.motion.xrel) * sx, -static_cast<float>(ev.motion.yrel) * sy});
+      else PointAt(mouseAt(ev.motion.x, ev.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -119,8 +131,15 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       const int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1
                   : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (b < 0) break;
-      if (!relative_) Input::SetMouse(mouseAt(ev.button.x, ev.button.y));
-      Input::SetMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN);
+      if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        const bool free = !CursorCapture::Captured();
+        const Vector2 at = mouseAt(ev.button.x, ev.button.y);
+        if (free) PointAt(at);
+        if (capture_.OnButtonDown(b, at) == CursorCapture::Press::PassOn) Input::SetMouseButton(b, true);
+      } else if (capture_.OnButtonUp(b)) {
+        if (!CursorCapture::Captured()) PointAt(mouseAt(ev.button.x, ev.button.y));
+        Input::SetMouseButton(b, false);
+      }
       break;
     }
     case SDL_FINGERDOWN:
@@ -153,7 +172,10 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAll();
+        capture_.OnFocusLost();
+      }
       break;
     default: break;
   }
