@@ -7,13 +7,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/ScreenshotSupport.h"
+
+#ifdef DL_HAVE_WINDOW_LIB
+#include "app/window/GameWindow.h"
+#include "content/Content.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "game/player/Interactive.h"
+#endif
 
 namespace dl::test {
 namespace {
@@ -173,6 +188,113 @@ TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
     EXPECT_GT(g.mean[0] - g.mean[2], 40.0) << "the sand has lost its colour";
   }
 }
+
+#ifdef DL_HAVE_WINDOW_LIB
+// ---------------------------------------------------------------- the HUD's bars, drawn
+// In the window, in process: the real game scene, a bar's value changed through the game, the bar's
+// pixels read back.
+
+class HudInTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::RegisterScenes(engine_);
+    Settings::Set("data.dir", DL_DATA_DIR);
+  }
+  void TearDown() override {
+    engine_.Shutdown();
+    Prefs::Close();
+    win_.Close();
+  }
+  bool Open() {
+    std::string error;
+    EXPECT_TRUE(win_.Open(kShotW, kShotH, false, "Dustline test", error)) << error;
+    Prefs::OpenTemporary();
+    EXPECT_TRUE(engine_.LoadSceneNow(content::kGameScene));
+    return !::testing::Test::HasFailure();
+  }
+  Picture Render(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      win_.PumpEvents();
+      win_.Frame(engine_, 1.0f / 60.0f);
+    }
+    Picture pic;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(win_.ReadFrame(rgba, pic.w, pic.h));
+    const size_t n = static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h);
+    pic.rgb.resize(n * 3);
+    for (size_t i = 0; i < n && i * 4 + 2 < rgba.size(); ++i)
+      for (size_t k = 0; k < 3; ++k) pic.rgb[i * 3 + k] = rgba[i * 4 + k];
+    return pic;
+  }
+  /// The picture region of the bar's background between fractions f0 and f1 of its width.
+  Region BarPart(const Picture& pic, const std::string& slider, double f0, double f1) {
+    std::vector<UIDrawItem> items;
+    engine_.System<EventSystem>().CollectDrawList(items);
+    for (const UIDrawItem& i : items) {
+      const SceneObject& o = i.graphic->gameObject();
+      if (o.name() != "Background" || !o.ParentObject() || o.ParentObject()->name() != slider) continue;
+      const Rect& r = i.screenRect;
+      return {static_cast<int>(r.xMin() + r.width * f0), pic.h - static_cast<int>(r.yMax()),
+              static_cast<int>(r.xMin() + r.width * f1), pic.h - static_cast<int>(r.yMin())};
+    }
+    ADD_FAILURE() << "no drawn background of " << slider;
+    return {};
+  }
+  Scene& scene() { return engine_.scene(); }
+
+  Engine engine_;
+  window::GameWindow win_;
+};
+
+TEST_F(HudInTheWindow, DISABLED_ABarsFillFollowsItsValue) {
+  DL_WINDOW_TEST();
+  ASSERT_TRUE(Open());
+  Interactive* hub = scene().FindObjectOfType<Interactive>();
+  ASSERT_NE(hub, nullptr);
+  Slider* sensitivity = nullptr;
+  for (Slider* s : scene().FindObjectsOfType<Slider>())
+    if (s->gameObject().name() == "SensitivitySlider") sensitivity = s;
+  ASSERT_NE(sensitivity, nullptr);
+
+  struct Case {
+    const char* slider;
+    std::function<void()> lower;  // through the game: damage, or the slider moved down
+  };
+  const Case cases[] = {
+      {"HealthSlider", [&] { hub->DisplayHeal(0, 0.7f * hub->numLifeMax); }},
+      {"SensitivitySlider",
+       [&] { sensitivity->SetValue(sensitivity->minValue() + 0.05f * (sensitivity->maxValue() - sensitivity->minValue())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    SceneObject* bar = scene().FindByPath(std::string("HUD/") + c.slider);
+    ASSERT_NE(bar, nullptr);
+    const Slider* slider = bar->GetComponent<Slider>();
+    ASSERT_TRUE(slider && slider->fillRect);
+    const Graphic* fill = slider->fillRect->gameObject().GetComponent<Graphic>();
+    ASSERT_NE(fill, nullptr);
+    if (std::string(c.slider) == "SensitivitySlider") sensitivity->SetValue(sensitivity->maxValue());
+    const Picture full = Render(3);
+    c.lower();
+    const Picture low = Render(2);
+    // Between 35% and 60% of the bar: filled before, empty after (away from any value text on the bar).
+    const Region part = BarPart(full, c.slider, 0.35, 0.6);
+    ASSERT_GT(part.width(), 4);
+    const RegionStats before = full.Measure(part), after = low.Measure(part);
+    auto offFill = [&](const RegionStats& m) {
+      const double f[3] = {fill->color.r * 255.0, fill->color.g * 255.0, fill->color.b * 255.0};
+      double d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(m.mean[k] - f[k]));
+      return d;
+    };
+    EXPECT_LT(offFill(before), 30.0) << "the full bar is not drawn in its fill colour: mean rgb " << before.mean[0]
+                                     << " " << before.mean[1] << " " << before.mean[2];
+    EXPECT_GT(offFill(after), 60.0) << "the lowered bar still shows its fill there: mean rgb " << after.mean[0] << " "
+                                    << after.mean[1] << " " << after.mean[2];
+    EXPECT_GT(full.Difference(low, part), 25.0) << "the bar's pixels do not change with its value";
+  }
+}
+#endif
 
 TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
   const std::string binary = DustlineBinary();
