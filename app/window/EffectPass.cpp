@@ -9,11 +9,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/render/EffectShaderNames.h"
 
 namespace dl::window {
 
 namespace {
-constexpr std::string_view kCopy = "Hidden/Copy";
+constexpr std::string_view kCopy = EffectShaderNames::kCopy;
 }
 
 bool EffectPass::Init(std::string& error) {

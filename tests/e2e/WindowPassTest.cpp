@@ -3,8 +3,11 @@
 // pixels back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #ifdef DL_HAVE_WINDOW_LIB
 #include "app/window/GameWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectShaderNames.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -136,6 +141,215 @@ TEST_F(WindowScene, GroundTextureTilesByWorldPositionScaleAndOffset) {
   const int probe = kSize / 2 + 6;  // inside a cell, off the cell edges at the centre
   EXPECT_GT(std::abs(a.At(probe, probe)[1] - b.At(probe, probe)[1]), 200)
       << "an offset of half a tile does not move the pattern";
+}
+
+// ---------------------------------------------------------------- image effects
+
+// Draws the camera's image through its material (a plain copy without one).
+class PassThrough : public Behaviour {
+ public:
+  std::shared_ptr<Material> material;
+  void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+    if (material) Graphics::Blit(src, dst, material.get());
+    else Graphics::Blit(src, dst);
+  }
+};
+
+// A source with detail in both directions and every hue: red across, green up, blue in 8-texel checks.
+std::shared_ptr<Texture> TestCard() {
+  constexpr int n = 64;
+  auto t = std::make_shared<Texture>("TestCard", n, n);
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / (n - 1));
+      p[1] = static_cast<uint8_t>(y * 255 / (n - 1));
+      p[2] = ((x / 8 + y / 8) % 2) ? 230 : 25;
+      p[3] = 255;
+    }
+  t->SetPixels(std::move(px));
+  return t;
+}
+
+// Each effect's material as its component writes it at the defaults.
+std::shared_ptr<Material> AtDefaults(const char* shader) {
+  namespace n = EffectShaderNames;
+  auto m = Material::Create(shader);
+  const std::string s = shader;
+  if (s == n::kBadTV) {
+    m->SetFloat("_ThickDistort", 3.0f);
+    m->SetFloat("_FineDistort", 1.0f);
+  } else if (s == n::kBleach) {
+    m->SetFloat("_Strength", 1.0f);
+  } else if (s == n::kPosterize) {
+    m->SetFloat("_Level", 4.0f);
+  } else if (s == n::kRGBShift) {
+    m->SetFloat("_Amount", 0.05f);
+    m->SetFloat("_Speed", 5.0f);
+  } else if (s == n::kScanlines) {
+    m->SetInt("_Grayscale", 0);
+    m->SetInt("_Amount", 800);
+    m->SetFloat("_Strength", 0.9f);
+    m->SetFloat("_Noise", 0.4f);
+    m->SetFloat("_Speed", 5.0f);
+  }
+  return m;
+}
+
+const char* const kEffects[] = {EffectShaderNames::kBadTV, EffectShaderNames::kBleach, EffectShaderNames::kPosterize,
+                                EffectShaderNames::kRGBShift, EffectShaderNames::kScanlines};
+
+class EffectPasses : public WindowScene {
+ protected:
+  static constexpr int kCard = 256;
+  void Build() {
+    std::string error;
+    ASSERT_TRUE(win_.Open(kCard, kCard, false, "Dustline test", error)) << error;
+    Camera& cam = MakeCamera({0, 0, -5}, {0, 0, 0}, 0.5f);
+    SceneObject& card = scene().CreateObject("Card");
+    card.transform().SetLocalScale({1, 1, 1});
+    MeshRenderer& r = AddPrimitiveRenderer(card, PrimitiveType::Quad);
+    auto mat = Material::Create("Unlit/Texture");
+    mat->SetColor(Color::white());
+    mat->SetMainTexture(TestCard());
+    r.SetSharedMaterial(mat);
+    effect_ = &cam.gameObject().AddComponent<PassThrough>();
+  }
+  Picture With(std::shared_ptr<Material> m, int frames = 1) {
+    effect_->material = std::move(m);
+    return Render(frames);
+  }
+  PassThrough* effect_ = nullptr;
+};
+
+TEST_F(EffectPasses, EachEffectChangesTheFrameAtItsDefaultsAtAnyMoment) {
+  DL_WINDOW_TEST();
+  Build();
+  const Picture plain = With(nullptr, 2);
+  ASSERT_GT(plain.Measure(plain.Whole()).colours, 50u) << "the test card is not drawn";
+  for (const char* shader : kEffects) {
+    SCOPED_TRACE(shader);
+    const auto m = AtDefaults(shader);
+    // Moments a little over a second apart, so no wave or beat lines up twice.
+    for (int moment = 0; moment < 5; ++moment) {
+      engine_.StepFrames(71);
+      const Picture p = With(m);
+      EXPECT_GT(p.Difference(plain, p.Whole()), 3.0) << "no visible change at moment " << moment;
+    }
+  }
+}
+
+TEST_F(EffectPasses, AnimatedEffectsMoveWithTime) {
+  DL_WINDOW_TEST();
+  Build();
+  for (const char* shader : {EffectShaderNames::kBadTV, EffectShaderNames::kRGBShift, EffectShaderNames::kScanlines}) {
+    SCOPED_TRACE(shader);
+    const auto m = AtDefaults(shader);
+    const Picture a = With(m);
+    engine_.StepFrames(17);
+    const Picture b = With(m);
+    EXPECT_GT(a.Difference(b, a.Whole()), 1.0) << "the picture stands still";
+  }
+}
+
+TEST_F(EffectPasses, EachEffectDoesWhatItsNameSays) {
+  DL_WINDOW_TEST();
+  Build();
+  const Picture plain = With(nullptr, 2);
+  namespace n = EffectShaderNames;
+
+  // Distortion: each row is the plain row slid sideways, by amounts that differ from row to row.
+  {
+    SCOPED_TRACE("distortion");
+    const Picture p = With(AtDefaults(n::kBadTV));
+    std::set<int> shifts;
+    int moved = 0, rows = 0;
+    for (int y = 8; y < p.h - 8; y += 12, ++rows) {
+      int best = 0;
+      long bestErr = -1;
+      for (int s = -24; s <= 24; ++s) {
+        long err = 0;
+        for (int x = 30; x < p.w - 30; ++x)
+          for (int k = 0; k < 3; ++k) err += std::abs(p.At(x, y)[k] - plain.At(x + s, y)[k]);
+        if (bestErr < 0 || err < bestErr) bestErr = err, best = s;
+      }
+      shifts.insert(best);
+      if (best != 0) ++moved;
+      long still = 0;
+      for (int x = 30; x < p.w - 30; ++x)
+        for (int k = 0; k < 3; ++k) still += std::abs(p.At(x, y)[k] - plain.At(x, y)[k]);
+      if (best != 0) {
+        EXPECT_LT(bestErr, still) << "row " << y << " is not a slid copy";
+      }
+    }
+    EXPECT_GE(moved * 2, rows) << "most rows stay in place";
+    EXPECT_GE(shifts.size(), 3u) << "the rows all slide alike";
+  }
+  // Colour shift: green is untouched, red and blue come from elsewhere.
+  {
+    SCOPED_TRACE("RGB shift");
+    const Picture p = With(AtDefaults(n::kRGBShift));
+    double d[3] = {0, 0, 0};
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x)
+        for (int k = 0; k < 3; ++k) d[k] += std::abs(p.At(x, y)[k] - plain.At(x, y)[k]);
+    const double px = static_cast<double>(p.w) * p.h;
+    EXPECT_LT(d[1] / px, 1.0);
+    EXPECT_GT(d[0] / px, 3.0);
+    EXPECT_GT(d[2] / px, 3.0);
+  }
+  // Posterize: at most _Level values a channel (4 at the defaults, and 2 for a level of 2).
+  for (float level : {4.0f, 2.0f}) {
+    SCOPED_TRACE(::testing::Message() << "posterize " << level);
+    auto m = AtDefaults(n::kPosterize);
+    m->SetFloat("_Level", level);
+    const RegionStats s = With(m).Measure(plain.Whole());
+    for (int k = 0; k < 3; ++k) EXPECT_LE(s.values[k].size(), static_cast<size_t>(level)) << "channel " << k;
+    EXPECT_GE(s.values[0].size(), 2u);
+  }
+  // Bleach: none at strength 0, more the stronger it is.
+  {
+    SCOPED_TRACE("bleach");
+    auto m = AtDefaults(n::kBleach);
+    double last = -1;
+    for (float strength : {0.0f, 1.0f, 2.0f}) {
+      m->SetFloat("_Strength", strength);
+      const double d = With(m).Difference(plain, plain.Whole());
+      if (strength == 0.0f) {
+        EXPECT_LT(d, 0.5);
+      } else {
+        EXPECT_GT(d, last + 2.0) << "strength " << strength;
+      }
+      last = d;
+    }
+  }
+  // Scanlines: darker on average, and grey when asked.
+  {
+    SCOPED_TRACE("scanlines");
+    auto m = AtDefaults(n::kScanlines);
+    EXPECT_LT(With(m).Measure(plain.Whole()).luma, plain.Measure(plain.Whole()).luma - 10.0);
+    m->SetInt("_Grayscale", 1);
+    const Picture grey = With(m);
+    int coloured = 0;
+    for (size_t i = 0; i + 2 < grey.rgb.size(); i += 3)
+      if (std::abs(grey.rgb[i] - grey.rgb[i + 1]) > 2 || std::abs(grey.rgb[i + 1] - grey.rgb[i + 2]) > 2) ++coloured;
+    EXPECT_EQ(coloured, 0) << "grey scanlines still show colour";
+  }
+}
+
+TEST_F(EffectPasses, AMaterialWithNothingSetStillShowsThePicture) {
+  DL_WINDOW_TEST();
+  Build();
+  const Picture plain = With(nullptr, 2);
+  const double luma = plain.Measure(plain.Whole()).luma;
+  for (const char* shader : kEffects) {
+    SCOPED_TRACE(shader);
+    const Picture p = With(Material::Create(shader));
+    const RegionStats s = p.Measure(p.Whole());
+    EXPECT_GT(s.luma, 0.5 * luma) << "the picture went dark";
+    EXPECT_LT(s.nearBlack, 0.3) << "black pixels: a division by zero?";
+  }
 }
 
 }  // namespace
