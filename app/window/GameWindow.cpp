@@ -59,6 +59,7 @@ struct GameWindow::Impl {
   void DrawNow() {
     Engine* e = Engine::TryCurrent();
     if (!e) return;
+    painter.BeginFrame(drawW, drawH);
     renderer.BeginFrame(drawW, drawH);
     renderer.DrawCameras(e->System<RenderSystem>());
     renderer.BindFrame();
@@ -144,6 +145,9 @@ bool GameWindow::Open(int width, int height, bool vsync, const std::string& titl
     Close();
     return false;
   }
+  m.renderer.SetWorldOverlay([&m](const Camera& cam, const Matrix4x4& viewProj) {
+    if (Engine* e = Engine::TryCurrent()) m.painter.DrawWorld(*e, cam, viewProj);
+  });
   Log::Info(std::string("Window: ") + (driver ? driver : "?") + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

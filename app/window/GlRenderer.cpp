@@ -23,6 +23,7 @@ struct GlRenderer::Impl {
   SceneIndex index;
   RenderTarget frame;
   Stats* stats = nullptr;
+  WorldOverlay overlay;
 
   /// Draws the camera into the bound target, inside the given viewport.
   void DrawCamera(RenderSystem& rs, Camera& cam, int vx, int vy, int vw, int vh) {
@@ -48,6 +49,7 @@ struct GlRenderer::Impl {
     if (Finite(viewProj)) {
       meshes.DrawMeshes(rs, index, cam, viewProj, cache, *stats);
       meshes.DrawDynamic(index, cam, viewProj, *stats);
+      if (overlay) overlay(cam, viewProj);
     }
     glDisable(GL_SCISSOR_TEST);
   }
@@ -83,6 +85,8 @@ bool GlRenderer::Init(std::string& error) {
   m.cache.Init();
   return m.meshes.Init(error) && m.sky.Init(error) && m.effects.Init(error);
 }
+
+void GlRenderer::SetWorldOverlay(WorldOverlay overlay) { impl_->overlay = std::move(overlay); }
 
 void GlRenderer::Shutdown() {
   if (!impl_) return;

@@ -6,12 +6,15 @@
 //    SkyPass.h), mesh renderers, particles, trails and lines (MeshPass.h). A camera with image effects
 //    draws into its chain's source target instead, the frame's blit records run as full-screen passes
 //    (EffectPass.h) and the chain's result lands in the camera's rect.
+//  - A world overlay (SetWorldOverlay: the world-space UI) draws inside every camera's pass after its
+//    meshes, particles, trails and lines, into the same target, viewport and depth.
 //  - GPU copies of meshes, textures and render textures live in a GpuCache (GpuCache.h); the shader
 //    sources in ShaderSources.cpp and EffectShaders.cpp; the engine's frame meets OpenGL in GlCommon.h.
 // Call everything on the thread that owns the GL context, with the context current.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,9 @@ class GlRenderer {
   bool Init(std::string& error);
   /// Frees every GL object (the context must still be current).
   void Shutdown();
+
+  using WorldOverlay = std::function<void(const Camera& cam, const Matrix4x4& viewProj)>;
+  void SetWorldOverlay(WorldOverlay overlay);
 
   /// Sizes the frame target to width x height, binds it and clears it to black.
   void BeginFrame(int width, int height);

@@ -24,6 +24,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace dl::test {
 namespace {
@@ -350,6 +354,113 @@ TEST_F(EffectPasses, AMaterialWithNothingSetStillShowsThePicture) {
     EXPECT_GT(s.luma, 0.5 * luma) << "the picture went dark";
     EXPECT_LT(s.nearBlack, 0.3) << "black pixels: a division by zero?";
   }
+}
+
+// ---------------------------------------------------------------- world-space canvases
+
+class WorldCanvasInTheWindow : public WindowScene {
+ protected:
+  static constexpr int kView = 192;
+  static constexpr Color kPanel{0.1f, 0.2f, 0.8f, 1.0f};
+
+  void Build() {
+    std::string error;
+    ASSERT_TRUE(win_.Open(kView, kView, false, "Dustline test", error)) << error;
+    cam_ = &MakeCamera({0, 1, -6}, {0, 0, 0});
+    // A 2 x 1 unit note (200 x 100 canvas units at scale 0.01) facing the camera, "4711" on its right half.
+    SceneObject& note = scene().CreateObject("Note");
+    note.transform().SetPosition({0, 1, 0});
+    note.transform().SetEulerAngles({0, 180, 0});
+    note.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    RectTransform::GetOrAdd(note).sizeDelta = {200, 100};
+    note.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    note.AddComponent<Image>().color = kPanel;
+    SceneObject& code = scene().CreateObject("Code", &note.transform());
+    RectTransform& r = code.AddComponent<RectTransform>();
+    r.anchorMin = {0.5f, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    Text& t = code.AddComponent<Text>();
+    t.text = "4711";
+    t.fontSize = 36;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = Color::white();
+    note_ = &note;
+  }
+  /// The picture pixel where the world point lands.
+  static std::pair<int, int> PixelOf(const Camera& cam, const Picture& pic, Vector3 world) {
+    const Vector3 s = cam.WorldToScreenPoint(world);
+    return {static_cast<int>(s.x), pic.h - 1 - static_cast<int>(s.y)};
+  }
+  static bool IsPanel(const unsigned char* p) {
+    return std::abs(p[0] - 26) < 20 && std::abs(p[1] - 51) < 20 && std::abs(p[2] - 204) < 20;
+  }
+  /// Bright pixels (the text) in the picture rectangle between the world points a and b.
+  static int BrightBetween(const Camera& cam, const Picture& pic, Vector3 a, Vector3 b) {
+    auto [x0, y0] = PixelOf(cam, pic, a);
+    auto [x1, y1] = PixelOf(cam, pic, b);
+    int n = 0;
+    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+      for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+        if (x >= 0 && y >= 0 && x < pic.w && y < pic.h && pic.At(x, y)[0] > 200 && pic.At(x, y)[1] > 200) ++n;
+    return n;
+  }
+  Camera* cam_ = nullptr;
+  SceneObject* note_ = nullptr;
+};
+
+TEST_F(WorldCanvasInTheWindow, ANoteIsDrawnWhereItsObjectIsReadableFromTheFront) {
+  DL_WINDOW_TEST();
+  Build();
+  Picture pic = Render();
+  // The panel around the object's position; nothing a unit beyond its edge.
+  for (Vector3 p : {Vector3(0, 1.3f, 0), Vector3(0.6f, 0.7f, 0), Vector3(-0.6f, 0.7f, 0)}) {
+    auto [x, y] = PixelOf(*cam_, pic, p);
+    EXPECT_TRUE(IsPanel(pic.At(x, y))) << "no panel at " << p.x << " " << p.y;
+  }
+  for (Vector3 p : {Vector3(2, 1, 0), Vector3(0, 2.2f, 0)}) {
+    auto [x, y] = PixelOf(*cam_, pic, p);
+    EXPECT_LT(pic.At(x, y)[2], 30) << "drawn beyond the panel at " << p.x << " " << p.y;
+  }
+  // The text sits on the right half as the camera sees it (world +X here, the note being turned round).
+  const int right = BrightBetween(*cam_, pic, {0.05f, 0.6f, 0}, {0.95f, 1.4f, 0});
+  const int left = BrightBetween(*cam_, pic, {-0.95f, 0.6f, 0}, {-0.05f, 1.4f, 0});
+  EXPECT_GT(right, 20) << "no text on the right half";
+  EXPECT_EQ(left, 0) << "text on the left half: the note is mirrored";
+
+  // Moved, it is drawn at its new place.
+  note_->transform().SetPosition({1.5f, 1, 0});
+  pic = Render();
+  auto [mx, my] = PixelOf(*cam_, pic, {1.5f, 1.3f, 0});
+  EXPECT_TRUE(IsPanel(pic.At(mx, my))) << "the moved note is not at its object";
+  auto [ox, oy] = PixelOf(*cam_, pic, {-0.6f, 1.3f, 0});
+  EXPECT_FALSE(IsPanel(pic.At(ox, oy))) << "the note stayed behind";
+}
+
+TEST_F(WorldCanvasInTheWindow, ANoteIsHiddenFromBehindAndBehindWalls) {
+  DL_WINDOW_TEST();
+  Build();
+  const Vector3 centre{0, 1.3f, 0};
+  // Turned away from the camera: not drawn.
+  note_->transform().SetEulerAngles({0, 0, 0});
+  Picture pic = Render();
+  auto [x, y] = PixelOf(*cam_, pic, centre);
+  EXPECT_FALSE(IsPanel(pic.At(x, y))) << "drawn from behind";
+  // Facing the camera again, with a wall between: the wall shows.
+  note_->transform().SetEulerAngles({0, 180, 0});
+  SceneObject& wall = scene().CreateObject("Wall");
+  wall.transform().SetPosition({0, 1, -2});
+  wall.transform().SetLocalScale({3, 3, 0.2f});
+  auto wallMat = Material::Create("Unlit/Color");
+  wallMat->SetColor(Color(0.9f, 0.1f, 0.1f, 1));
+  AddPrimitiveRenderer(wall, PrimitiveType::Cube).SetSharedMaterial(wallMat);
+  pic = Render();
+  EXPECT_GT(pic.At(x, y)[0], 180) << "the wall does not hide the note";
+  EXPECT_FALSE(IsPanel(pic.At(x, y)));
+  // The wall gone, the note shows.
+  wall.SetActive(false);
+  pic = Render();
+  EXPECT_TRUE(IsPanel(pic.At(x, y)));
 }
 
 }  // namespace
