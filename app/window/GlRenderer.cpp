@@ -54,8 +54,8 @@ struct GlRenderer::Impl {
     glDisable(GL_SCISSOR_TEST);
   }
 
-  /// A camera with an effect chain: drawn into the chain's source, the passes run, the result copied into
-  /// the camera's rect of the frame.
+  /// A camera with an effect chain: drawn into the chain's source, then the chain as one pass into the
+  /// camera's rect of the frame (or, when it does not chain, pass by pass and the result copied there).
   void DrawCameraWithEffects(RenderSystem& rs, const RenderSystem::CameraImage& img, int x, int y, int w, int h) {
     Camera& cam = *img.camera;
     RenderTarget& src = cache.TargetFor(*img.source);
@@ -68,8 +68,10 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, src.fbo);
     DrawCamera(rs, cam, 0, 0, src.width, src.height);
     const std::span<const BlitRecord> blits = rs.blits();
-    for (int k = img.firstBlit; k < img.firstBlit + img.blitCount; ++k)
-      if (k >= 0 && static_cast<size_t>(k) < blits.size()) effects.Run(blits[static_cast<size_t>(k)], cache, *stats);
+    if (img.firstBlit >= 0 && img.blitCount > 0 && static_cast<size_t>(img.firstBlit + img.blitCount) <= blits.size() &&
+        effects.RunChain(blits.subspan(static_cast<size_t>(img.firstBlit), static_cast<size_t>(img.blitCount)),
+                         img.source, img.result, EffectPass::Output{&frame, x, y, w, h}, cache, *stats))
+      return;
     RenderTarget& result = cache.TargetFor(*img.result);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, result.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);

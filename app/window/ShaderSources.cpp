@@ -149,12 +149,4 @@ void main() {
 }
 )";
 
-const char* const kEffectPrelude = R"(
-in vec2 vUv;
-out vec4 fragColor;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
-uniform vec4 _Time;
-)";
-
 }  // namespace dl::window::shaders

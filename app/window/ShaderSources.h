@@ -13,7 +13,5 @@ extern const char* const kFullScreenVs;
 /// The blended sky panorama behind everything.
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
-/// What every image-effect fragment source starts with (see EffectShaders.h).
-extern const char* const kEffectPrelude;
 
 }  // namespace dl::window::shaders
