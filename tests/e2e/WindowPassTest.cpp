@@ -14,6 +14,7 @@
 #include "support/ScreenshotSupport.h"
 
 #ifdef DL_HAVE_WINDOW_LIB
+#include "app/window/EffectShaders.h"
 #include "app/window/GameWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectShaderNames.h"
@@ -353,6 +354,59 @@ TEST_F(EffectPasses, AMaterialWithNothingSetStillShowsThePicture) {
     const RegionStats s = p.Measure(p.Whole());
     EXPECT_GT(s.luma, 0.5 * luma) << "the picture went dark";
     EXPECT_LT(s.nearBlack, 0.3) << "black pixels: a division by zero?";
+  }
+}
+
+TEST_F(EffectPasses, AWholeChainDrawsAsOnePassDoingEveryStage) {
+  DL_WINDOW_TEST();
+  Build();
+  const Picture plain = With(nullptr, 2);
+  // Bleach then posterize on one camera: one pass, at most 4 values a channel, and not posterize alone.
+  auto& second = effect_->gameObject().AddComponent<PassThrough>();
+  effect_->material = AtDefaults(EffectShaderNames::kBleach);
+  second.material = AtDefaults(EffectShaderNames::kPosterize);
+  const Picture both = Render(2);
+  EXPECT_EQ(win_.renderStats().passes, 1);
+  const RegionStats s = both.Measure(both.Whole());
+  for (int k = 0; k < 3; ++k) EXPECT_LE(s.values[k].size(), 4u) << "channel " << k;
+  effect_->material = nullptr;  // a plain copy first: the chain is posterize alone
+  const Picture posterOnly = Render(2);
+  EXPECT_GT(both.Difference(posterOnly, both.Whole()), 2.0) << "the bleach stage did nothing";
+  EXPECT_GT(posterOnly.Difference(plain, plain.Whole()), 2.0);
+}
+
+// The composer keeps stages apart: two stages with a uniform of the same name get their own.
+TEST(EffectChain, StagesGetTheirOwnUniformsAndReadTheStageBefore) {
+  const window::EffectShader* rgb = window::FindEffectShader(EffectShaderNames::kRGBShift);
+  const window::EffectShader* scan = window::FindEffectShader(EffectShaderNames::kScanlines);
+  ASSERT_TRUE(rgb && scan);
+  const window::EffectShader* stages[] = {rgb, scan};
+  const std::string src = window::ComposeEffectChain(stages);
+  for (const char* needle : {"uniform float _Amount_s0;", "uniform float _Amount_s1;", "uniform float _Speed_s0;",
+                             "uniform float _Speed_s1;", "float Hash_s1(", "vec4 Effect_s1(vec2 uv)",
+                             "fragColor = Effect_s1(vUv);"})
+    EXPECT_NE(src.find(needle), std::string::npos) << needle << " in\n" << src;
+  // The scanlines read the colour shift's output, which reads the image.
+  const size_t scanStart = src.find("vec4 Effect_s1(");
+  EXPECT_NE(src.find("Effect_s0(uv)", scanStart), std::string::npos);
+  EXPECT_EQ(src.find("uniform float _Amount;"), std::string::npos);
+  struct Case {
+    const char* composed;
+    bool stageUniform;
+    const char* name;
+    int stage;
+  };
+  const Case cases[] = {{"_Amount_s1", true, "_Amount", 1}, {"_Thick_Distort_s12", true, "_Thick_Distort", 12},
+                        {"_MainTex", false, "", 0}, {"_Time", false, "", 0}, {"_s3", false, "", 0},
+                        {"_Amount_s", false, "", 0}, {"_Amount_sx", false, "", 0}};
+  for (const Case& c : cases) {
+    std::string name;
+    int stage = -1;
+    EXPECT_EQ(window::SplitStageUniformName(c.composed, name, stage), c.stageUniform) << c.composed;
+    if (c.stageUniform) {
+      EXPECT_EQ(name, c.name);
+      EXPECT_EQ(stage, c.stage);
+    }
   }
 }
 
