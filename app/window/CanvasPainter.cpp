@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/window/AdsOverlay.h"
 #include "app/window/GlApi.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -320,8 +321,45 @@ void CanvasPainter::Draw(Engine& engine, int width, int height) {
       else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(dl, *text, item, h);
     }
   }
+  DrawAds(dl, width, height);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void CanvasPainter::DrawAds(ImDrawList& dl, int width, int height) {
+  const AdsOverlay::Layout l = AdsOverlay::LayoutFor(width, height);
+  if (!l.banner && !l.interstitial) return;
+  const float h = static_cast<float>(height);
+  auto P = [h](Vector2 p) { return ImVec2(p.x, h - p.y); };
+  auto box = [&](const Rect& r, ImU32 fill, ImU32 edge, float round) {
+    dl.AddRectFilled(P({r.xMin(), r.yMax()}), P({r.xMax(), r.yMin()}), fill, round);
+    dl.AddRect(P({r.xMin(), r.yMax()}), P({r.xMax(), r.yMin()}), edge, round, 0, 2.0f);
+  };
+  auto centred = [&](const char* text, Vector2 centre, float px, ImU32 col) {
+    ImFont* font = FontFor(px);
+    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.0f, text);
+    dl.AddText(font, px, ImVec2(centre.x - size.x * 0.5f, h - centre.y - size.y * 0.5f), col, text);
+  };
+  const ImU32 edge = IM_COL32(250, 200, 60, 255), ink = IM_COL32(255, 255, 255, 255);
+  if (l.banner) {
+    const Rect& r = l.bannerRect;
+    box(r, IM_COL32(40, 40, 48, 235), edge, 0.0f);
+    centred("AD BANNER (stand-in, no real advert)", r.center(), std::min(r.height * 0.4f, r.width / 22.0f), ink);
+    return;
+  }
+  const Rect& r = l.panelRect;
+  box(r, IM_COL32(20, 20, 28, 245), edge, 0.0f);
+  const float px = std::min(r.width, r.height) / 14.0f;
+  centred("ADVERTISEMENT", {r.center().x, r.center().y + px}, px, edge);
+  centred("stand-in interstitial: no real advert is shown", {r.center().x, r.center().y - px * 0.6f}, px * 0.55f,
+          ink);
+  const Rect& c = l.closeRect;
+  box(c, IM_COL32(200, 50, 40, 255), ink, c.width * 0.2f);
+  const float k = c.width * 0.28f;
+  const Vector2 m = c.center();
+  dl.AddLine(P({m.x - k, m.y - k}), P({m.x + k, m.y + k}), ink, c.width * 0.1f);
+  dl.AddLine(P({m.x - k, m.y + k}), P({m.x + k, m.y - k}), ink, c.width * 0.1f);
+  centred("Close", {m.x, c.yMin() - px * 0.35f}, px * 0.4f, ink);
 }
 
 void CanvasPainter::DrawImage(ImDrawList& dl, const Image& image, const UIDrawItem& item, float height) {

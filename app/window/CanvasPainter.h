@@ -15,6 +15,7 @@
 // object's pose: depth tested against the scene without writing depth, pulled a little towards the
 // camera so a note laid on a face does not flicker, unlit and without fog. A canvas seen from behind
 // (the camera on its -Z side) is not drawn.
+// Over all canvases, the advertising stand-in's banner or interstitial (AdsOverlay.h), labelled as such.
 // A frame: BeginFrame, DrawWorld for every camera, then Draw for the screen canvases.
 #pragma once
 
@@ -65,6 +66,8 @@ class CanvasPainter {
   void RenderWorldList(const ImDrawList& list, const Matrix4x4& mvp);
   void DrawImage(ImDrawList& dl, const Image& image, const UIDrawItem& item, float height);
   void DrawText(ImDrawList& dl, const Text& text, const UIDrawItem& item, float height);
+  /// The advertising stand-in's banner or interstitial (AdsOverlay.h), over everything.
+  void DrawAds(ImDrawList& dl, int width, int height);
   ImFont* FontFor(float pixels) const;
 
   bool ready_ = false;

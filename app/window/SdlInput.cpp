@@ -6,7 +6,9 @@
 #include <cmath>
 #include <optional>
 
+#include "app/window/AdsOverlay.h"
 #include "engine/input/Cursor.h"
+#include "engine/platform/Ads.h"
 #include "engine/input/Input.h"
 
 namespace dl::window {
@@ -68,6 +70,7 @@ void SdlInput::Close() {
   shown_ = -1;
   havePoint_ = false;
   capture_ = CursorCapture{};
+  for (bool& t : adsTook_) t = false;
 }
 
 int SdlInput::TouchId(int64_t finger, bool create) {
@@ -135,7 +138,11 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
         const bool free = !CursorCapture::Captured();
         const Vector2 at = mouseAt(ev.button.x, ev.button.y);
         if (free) PointAt(at);
+        adsTook_[b] = free && AdsOverlay::OnPress(at, s.drawableW, s.drawableH);
+        if (adsTook_[b]) break;
         if (capture_.OnButtonDown(b, at) == CursorCapture::Press::PassOn) Input::SetMouseButton(b, true);
+      } else if (adsTook_[b]) {
+        adsTook_[b] = false;
       } else if (capture_.OnButtonUp(b)) {
         if (!CursorCapture::Captured()) PointAt(mouseAt(ev.button.x, ev.button.y));
         Input::SetMouseButton(b, false);
@@ -148,6 +155,7 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const Vector2 p = fingerAt(ev.tfinger.x, ev.tfinger.y);
       if (ev.type == SDL_FINGERDOWN) {
+        if (AdsOverlay::OnPress(p, s.drawableW, s.drawableH)) break;  // its moves and lift are dropped too
         Input::BeginTouch(TouchId(ev.tfinger.fingerId, true), p);
       } else {
         const int id = TouchId(ev.tfinger.fingerId, false);
@@ -191,6 +199,8 @@ void SdlInput::BeforeFrame(SDL_Window* window) {
     g.leftStickButton = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_LEFTSTICK) != 0;
     Input::SetGamepad(g);
   }
+  // An advert over the game needs the pointer for its close button.
+  if (Ads::interstitialShowing() && CursorCapture::Captured()) Cursor::SetLockState(CursorLockMode::None);
   const CursorLockMode lock = Cursor::lockState();
   const bool relative = lock == CursorLockMode::Locked;
   if (relative != relative_) {

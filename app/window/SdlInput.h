@@ -6,7 +6,8 @@
 //    axes (an equal and opposite Input::AddMouseMotion), so pointing at a button does not turn the view;
 //    while it is captured (locked, relative mode) the motion goes to Input::AddMouseMotion and looks.
 //    Presses and releases go through CursorCapture (CursorCapture.h: a click in the view captures, Escape
-//    and focus loss free). Mouse events SDL makes up from touches (which == SDL_TOUCH_MOUSEID) are
+//    and focus loss free), after the advertising overlay (AdsOverlay.h), which takes presses on what it
+//    shows, touches included. Mouse events SDL makes up from touches (which == SDL_TOUCH_MOUSEID) are
 //    dropped.
 //  - Touches: SDL fingers become touches with small ids (0, 1, ... in the order they went down, reused
 //    once lifted); touches SDL makes up from the mouse (SDL_MOUSE_TOUCHID) are dropped.
@@ -59,6 +60,7 @@ class SdlInput {
   CursorCapture capture_;
   Vector2 lastPoint_;
   bool havePoint_ = false;
+  bool adsTook_[3] = {false, false, false};
 };
 
 }  // namespace dl::window

@@ -14,8 +14,10 @@
 #include "support/ScreenshotSupport.h"
 
 #ifdef DL_HAVE_WINDOW_LIB
+#include "app/window/AdsOverlay.h"
 #include "app/window/EffectShaders.h"
 #include "app/window/GameWindow.h"
+#include "engine/platform/Ads.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectShaderNames.h"
 #include "engine/render/Graphics.h"
@@ -515,6 +517,51 @@ TEST_F(WorldCanvasInTheWindow, ANoteIsHiddenFromBehindAndBehindWalls) {
   wall.SetActive(false);
   pic = Render();
   EXPECT_TRUE(IsPanel(pic.At(x, y)));
+}
+
+// ---------------------------------------------------------------- the advertising stand-in
+
+using window::AdsOverlay;
+
+TEST_F(WindowScene, AdvertStandInsAreDrawnLabelledAndTheInterstitialCloses) {
+  DL_WINDOW_TEST();
+  std::string error;
+  ASSERT_TRUE(win_.Open(270, 480, false, "Dustline test", error)) << error;
+  Camera& cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam.backgroundColor = Color(0.3f, 0.6f, 0.3f, 1);  // a green game under the adverts
+  Ads::Initialize(std::string(48, 'a'), AdType::INTERSTITIAL | AdType::BANNER);
+  const Picture game = Render(4);
+  ASSERT_TRUE(Ads::IsLoaded(AdType::INTERSTITIAL));
+  EXPECT_FALSE(AdsOverlay::OnPress({135, 470}, 270, 480)) << "no advert shows yet, nothing is taken";
+
+  ASSERT_TRUE(Ads::Show(ShowStyle::BANNER_TOP));
+  const Picture banner = Render(2);
+  const AdsOverlay::Layout bl = AdsOverlay::LayoutFor(270, 480);
+  ASSERT_TRUE(bl.banner);
+  const Region strip{0, 0, 270, static_cast<int>(bl.bannerRect.height) - 2};
+  const Region below{0, 200, 270, 280};
+  EXPECT_GT(banner.Difference(game, strip), 40.0) << "no banner at the top";
+  EXPECT_LT(banner.Difference(game, below), 1.0) << "the banner covers more than the top";
+  EXPECT_GT(banner.Measure(strip).nearWhite, 0.001) << "the banner carries no label";
+  EXPECT_TRUE(AdsOverlay::OnPress(bl.bannerRect.center(), 270, 480)) << "a press on the banner reaches the game";
+
+  ASSERT_TRUE(Ads::Show(ShowStyle::INTERSTITIAL));
+  const Picture ad = Render(2);
+  const AdsOverlay::Layout il = AdsOverlay::LayoutFor(270, 480);
+  ASSERT_TRUE(il.interstitial);
+  EXPECT_FALSE(il.banner) << "the banner is drawn over the interstitial";
+  EXPECT_GT(ad.Difference(game, below), 40.0) << "the interstitial does not cover the game";
+  const Vector2 close = il.closeRect.center();
+  const unsigned char* button = ad.At(static_cast<int>(close.x), 480 - 1 - static_cast<int>(close.y + il.closeRect.height * 0.4f));
+  EXPECT_GT(button[0], 150) << "no red close button at the top right";
+  EXPECT_LT(button[1], 100);
+  // A press anywhere but the button is taken and closes nothing; the button closes it.
+  EXPECT_TRUE(AdsOverlay::OnPress({40, 40}, 270, 480));
+  EXPECT_TRUE(Ads::interstitialShowing());
+  EXPECT_TRUE(AdsOverlay::OnPress(close, 270, 480));
+  EXPECT_FALSE(Ads::interstitialShowing());
+  const Picture after = Render(2);
+  EXPECT_LT(after.Difference(game, below), 1.0) << "the closed interstitial is still drawn";
 }
 
 }  // namespace
