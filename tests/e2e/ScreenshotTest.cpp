@@ -167,8 +167,10 @@ TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
   EXPECT_GT(d.mean[0] / d.mean[2], n.mean[0] / n.mean[2]) << "dusk is not warmer than noon";
   EXPECT_GT(t.mean[2] / t.mean[0], n.mean[2] / n.mean[0]) << "night is not bluer than noon";
   EXPECT_GT(t.mean[2] / t.mean[0], d.mean[2] / d.mean[0]) << "night is not bluer than dusk";
-  // The night sky over the ground is dark too.
-  EXPECT_LT(night.Measure(night.Fraction(0, 0.15, 1, 0.3)).luma, 60.0) << "the night sky is not dark";
+  // The night sky over the ground is dark too (the median: the HUD and the smoke stand in it).
+  const Region sky = night.Fraction(0, 0.1, 1, 0.45);
+  EXPECT_LT(night.MedianLuma(sky), 60.0) << "the night sky is not dark";
+  EXPECT_LT(night.MedianLuma(sky), 0.4 * noon.MedianLuma(sky)) << "the night sky is not darker than noon's";
 }
 
 TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
@@ -246,7 +248,7 @@ class HudInTheWindow : public ::testing::Test {
   window::GameWindow win_;
 };
 
-TEST_F(HudInTheWindow, DISABLED_ABarsFillFollowsItsValue) {
+TEST_F(HudInTheWindow, ABarsFillFollowsItsValue) {
   DL_WINDOW_TEST();
   ASSERT_TRUE(Open());
   Interactive* hub = scene().FindObjectOfType<Interactive>();
@@ -277,20 +279,23 @@ TEST_F(HudInTheWindow, DISABLED_ABarsFillFollowsItsValue) {
     const Picture full = Render(3);
     c.lower();
     const Picture low = Render(2);
-    // Between 35% and 60% of the bar: filled before, empty after (away from any value text on the bar).
+    // Between 35% and 60% of the bar: filled before, empty after. A value text may stand on the bar, so
+    // what counts is the share of pixels in the fill's colour.
     const Region part = BarPart(full, c.slider, 0.35, 0.6);
     ASSERT_GT(part.width(), 4);
-    const RegionStats before = full.Measure(part), after = low.Measure(part);
-    auto offFill = [&](const RegionStats& m) {
+    auto inFill = [&](const Picture& pic) {
       const double f[3] = {fill->color.r * 255.0, fill->color.g * 255.0, fill->color.b * 255.0};
-      double d = 0;
-      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(m.mean[k] - f[k]));
-      return d;
+      int n = 0, all = 0;
+      for (int y = part.y0; y < part.y1; ++y)
+        for (int x = part.x0; x < part.x1; ++x, ++all) {
+          double d = 0;
+          for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(pic.At(x, y)[k] - f[k]));
+          if (d < 30.0) ++n;
+        }
+      return all ? static_cast<double>(n) / all : 0.0;
     };
-    EXPECT_LT(offFill(before), 30.0) << "the full bar is not drawn in its fill colour: mean rgb " << before.mean[0]
-                                     << " " << before.mean[1] << " " << before.mean[2];
-    EXPECT_GT(offFill(after), 60.0) << "the lowered bar still shows its fill there: mean rgb " << after.mean[0] << " "
-                                    << after.mean[1] << " " << after.mean[2];
+    EXPECT_GT(inFill(full), 0.7) << "the full bar is not drawn in its fill colour";
+    EXPECT_LT(inFill(low), 0.1) << "the lowered bar still shows its fill there";
     EXPECT_GT(full.Difference(low, part), 25.0) << "the bar's pixels do not change with its value";
   }
 }

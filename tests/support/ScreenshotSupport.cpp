@@ -148,6 +148,20 @@ RegionStats Picture::Measure(const Region& region, int step) const {
   return s;
 }
 
+double Picture::MedianLuma(const Region& region) const {
+  const int x0 = std::clamp(region.x0, 0, w), x1 = std::clamp(region.x1, 0, w);
+  const int y0 = std::clamp(region.y0, 0, h), y1 = std::clamp(region.y1, 0, h);
+  std::vector<double> l;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = At(x, y);
+      l.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+    }
+  if (l.empty()) return 0;
+  std::nth_element(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(l.size() / 2), l.end());
+  return l[l.size() / 2];
+}
+
 double Picture::Difference(const Picture& o, const Region& region) const {
   if (o.w != w || o.h != h) return -1;
   const int x0 = std::clamp(region.x0, 0, w), x1 = std::clamp(region.x1, 0, w);

@@ -68,6 +68,8 @@ struct Picture {
   Region Fraction(double fx0, double fy0, double fx1, double fy1) const;
   /// Statistics of region r (clamped to the picture), every step-th pixel in both directions.
   RegionStats Measure(const Region& r, int step = 1) const;
+  /// The median luma of region r: what most of it shows, whatever small bright things stand in it.
+  double MedianLuma(const Region& r) const;
   /// Mean absolute difference of the two pictures' channels over r, 0..255; -1 when the sizes differ.
   double Difference(const Picture& other, const Region& r) const;
 };
