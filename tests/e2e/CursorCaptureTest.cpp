@@ -1,6 +1,6 @@
 // The window's cursor capture on the real game scene's HUD: a click in the view captures the cursor for
-// looking, a click on an on-screen button does not, Escape and focus loss free it, and the game's own
-// write of the lock state (a pause) is what the next click starts from.
+// looking, a click on an on-screen button does not, Escape and focus loss free it, and the game's pause
+// (Tab) frees it too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +10,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "game/meta/TimerAndPause.h"
 #include "support/EngineFixture.h"
 
 #ifdef DL_HAVE_WINDOW_LIB
@@ -53,42 +55,55 @@ TEST_F(CursorCaptureOnTheHud, ClicksInTheViewCaptureAndButtonsStayClickableWhile
   ASSERT_FALSE(CursorCapture::OverUiElement(view));
   ASSERT_FALSE(CursorCapture::OverUiElement(stickZone));
 
+  TimerAndPause* pause = scene().FindObjectOfType<TimerAndPause>();
+  ASSERT_NE(pause, nullptr);
   CursorCapture c;
-  struct Step {
+  struct Action {
     const char* what;
-    enum { Down, Up, Escape, FocusLost, GamePause } kind;
+    enum { Down, Up, Escape, FocusLost, TabPause, Resume } kind;
     int button;
     Vector2 at;
     Press press;        // for Down
     bool passOnUp;      // for Up
     bool lockedAfter;
   };
-  const Step steps[] = {
-      {"left on the Jump button while free", Step::Down, 0, jump, Press::PassOn, false, false},
-      {"its release", Step::Up, 0, jump, Press::PassOn, true, false},
-      {"right in the view while free", Step::Down, 1, view, Press::PassOn, false, false},
-      {"its release", Step::Up, 1, view, Press::PassOn, true, false},
-      {"left in the view captures", Step::Down, 0, view, Press::Capture, false, true},
-      {"the capturing release is not passed on", Step::Up, 0, view, Press::PassOn, false, true},
-      {"left over the hidden button while captured", Step::Down, 0, jump, Press::Swallow, false, true},
-      {"its release", Step::Up, 0, jump, Press::PassOn, false, true},
-      {"Escape frees", Step::Escape, 0, {}, Press::PassOn, false, false},
-      {"the button is clickable again", Step::Down, 0, jump, Press::PassOn, false, false},
-      {"its release", Step::Up, 0, jump, Press::PassOn, true, false},
-      {"left on the stick area captures", Step::Down, 0, stickZone, Press::Capture, false, true},
-      {"release", Step::Up, 0, stickZone, Press::PassOn, false, true},
-      {"the game frees it (a pause)", Step::GamePause, 0, {}, Press::PassOn, false, false},
-      {"the next click in the view captures again", Step::Down, 0, view, Press::Capture, false, true},
-      {"losing the focus frees", Step::FocusLost, 0, {}, Press::PassOn, false, false},
+  const Action steps[] = {
+      {"left on the Jump button while free", Action::Down, 0, jump, Press::PassOn, false, false},
+      {"its release", Action::Up, 0, jump, Press::PassOn, true, false},
+      {"right in the view while free", Action::Down, 1, view, Press::PassOn, false, false},
+      {"its release", Action::Up, 1, view, Press::PassOn, true, false},
+      {"left in the view captures", Action::Down, 0, view, Press::Capture, false, true},
+      {"the capturing release is not passed on", Action::Up, 0, view, Press::PassOn, false, true},
+      {"left over the hidden button while captured", Action::Down, 0, jump, Press::Swallow, false, true},
+      {"its release", Action::Up, 0, jump, Press::PassOn, false, true},
+      {"Escape frees", Action::Escape, 0, {}, Press::PassOn, false, false},
+      {"the button is clickable again", Action::Down, 0, jump, Press::PassOn, false, false},
+      {"its release", Action::Up, 0, jump, Press::PassOn, true, false},
+      {"left on the stick area captures", Action::Down, 0, stickZone, Press::Capture, false, true},
+      {"release", Action::Up, 0, stickZone, Press::PassOn, false, true},
+      {"Tab pauses the game, which frees it", Action::TabPause, 0, {}, Press::PassOn, false, false},
+      {"the pause closes", Action::Resume, 0, {}, Press::PassOn, false, false},
+      {"the next click in the view captures again", Action::Down, 0, view, Press::Capture, false, true},
+      {"losing the focus frees", Action::FocusLost, 0, {}, Press::PassOn, false, false},
   };
-  for (const Step& s : steps) {
+  for (const Action& s : steps) {
     SCOPED_TRACE(s.what);
     switch (s.kind) {
-      case Step::Down: EXPECT_EQ(c.OnButtonDown(s.button, s.at), s.press); break;
-      case Step::Up: EXPECT_EQ(c.OnButtonUp(s.button), s.passOnUp); break;
-      case Step::Escape: c.OnEscape(); break;
-      case Step::FocusLost: c.OnFocusLost(); break;
-      case Step::GamePause: Cursor::SetLockState(CursorLockMode::None); break;
+      case Action::Down: EXPECT_EQ(c.OnButtonDown(s.button, s.at), s.press); break;
+      case Action::Up: EXPECT_EQ(c.OnButtonUp(s.button), s.passOnUp); break;
+      case Action::Escape: c.OnEscape(); break;
+      case Action::FocusLost: c.OnFocusLost(); break;
+      case Action::TabPause:
+        Input::SetKeyState(KeyCode::Tab, true);
+        Step();
+        Input::SetKeyState(KeyCode::Tab, false);
+        Step();
+        ASSERT_TRUE(pause && pause->IsPaused());
+        break;
+      case Action::Resume:
+        pause->ClosePanelMenu();
+        Step();
+        break;
     }
     EXPECT_EQ(Locked(), s.lockedAfter);
   }
