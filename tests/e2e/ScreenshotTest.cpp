@@ -2,7 +2,8 @@
 // software OpenGL), renders the game scene and writes a PNG, which is read back and measured: a real
 // picture (many colours, sky at the top, ground at the bottom), the day's light from noon through dusk to
 // night, a second day that is never blown out. Also: with no display at all the program says so in one
-// line and exits with 1 instead of crashing.
+// line and exits with 1 instead of crashing. And one input script drives the window as it drives the
+// headless runner, with the dump written after the shot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,14 +16,18 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "support/ScreenshotSupport.h"
 
 #ifdef DL_HAVE_WINDOW_LIB
 #include "app/window/GameWindow.h"
-#include "content/Content.h"
-#include "engine/core/Settings.h"
 #include "engine/platform/Prefs.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -96,18 +101,21 @@ TEST_F(Screenshot, GameSceneShowsSkyAboveGround) {
 }
 
 // ---------------------------------------------------------------- day and night
-// The clock starts at a set time through its testing setting, so an hour is a few hundred frames away. A
-// fade of the sky and sun takes 10 s of game time (600 frames) after the hour. After 05:00 the world holds
-// only the clock's day values, so a run started in the morning shows what the second day shows.
+// The clock starts at a set time through its testing setting, so an hour is a few frames away, and frames
+// are a tenth of a second. A fade of the sky and sun takes 10 s of game time after the hour. After 05:00
+// the world holds only the clock's day values, so a run started in the morning shows what the second day
+// shows.
 
 constexpr int kShotW = 270, kShotH = 480;
-constexpr int kFadeFrames = 640;  // the first minute (23 frames) plus the 10 s fade
+constexpr const char* kFrameSeconds = "0.1";
+constexpr int kFadeFrames = 110;  // the first minute (4 frames) plus the 10 s fade
 
 ShotOptions At(int hour, int minute, int frames) {
   ShotOptions o;
   o.width = kShotW;
   o.height = kShotH;
   o.frames = frames;
+  o.args = {"--dt", kFrameSeconds};
   o.env = {"DUSTLINE_CLOCK_STARTHOUR=" + std::to_string(hour), "DUSTLINE_CLOCK_STARTMINUTE=" + std::to_string(minute)};
   return o;
 }
@@ -153,7 +161,7 @@ std::ostream& operator<<(std::ostream& os, const Ground& g) {
 
 TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
   Picture noon, dusk, night;
-  DL_SHOOT(At(12, 0, 30), "noon.png", noon);
+  DL_SHOOT(At(12, 0, 5), "noon.png", noon);
   DL_SHOOT(At(16, 59, kFadeFrames), "dusk.png", dusk);
   DL_SHOOT(At(21, 59, kFadeFrames), "night.png", night);
   const auto mask = GroundMask(noon);
@@ -176,8 +184,8 @@ TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
 TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
   // 05:00 with the fade starting, the fade done, and noon: white ambient under the morning and day sun.
   Picture noon, dawn, morning;
-  DL_SHOOT(At(12, 0, 30), "noon.png", noon);
-  DL_SHOOT(At(4, 59, 40), "dawn.png", dawn);
+  DL_SHOOT(At(12, 0, 5), "noon.png", noon);
+  DL_SHOOT(At(4, 59, 6), "dawn.png", dawn);
   DL_SHOOT(At(4, 59, kFadeFrames), "morning.png", morning);
   const auto mask = GroundMask(noon);
   ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
@@ -317,6 +325,59 @@ TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+}
+
+// One input script means the same in the window as headless: a finger on the E button, given in the
+// 720x1280 design space, takes the cab's bond in a 360x640 window too. (A finger, not the mouse: the
+// window's real mouse is somewhere already, so moving it would also turn the view.) The dump comes after
+// the shot, on the clock --dt sets.
+TEST_F(Screenshot, AScriptedPressLandsOnTheSameButtonInAnySizeOfWindowAndTheDumpFollowsTheShot) {
+  const std::string binary = DustlineBinary();
+  if (binary.empty()) GTEST_SKIP() << MissingWindowTools();
+  Vector2 button;
+  {
+    Engine engine;  // the headless screen is the design space
+    content::RegisterScenes(engine);
+    Settings::Set("data.dir", DL_DATA_DIR);
+    ASSERT_TRUE(engine.LoadSceneNow(content::kGameScene));
+    engine.Step(1.0f / 60.0f);
+    SceneObject* e = engine.scene().FindByPath("HUD/Buttons/Interact");
+    ASSERT_NE(e, nullptr);
+    button = RectTransform::GetOrAdd(*e).screenRect().center();
+  }
+  const fs::path script = dir_ / "press_e.json";
+  std::ofstream(script) << nlohmann::json{
+      {"actions",
+       {{{"frame", 5}, {"pointer", "down"}, {"id", 0}, {"x", button.x}, {"y", button.y}},
+        {{"frame", 6}, {"pointer", "up"}, {"id", 0}, {"x", button.x}, {"y", button.y}}}}};
+  auto dumpOf = [](const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+
+  const fs::path headlessDump = dir_ / "headless.json";
+  RunResult h = RunProgram({binary, "--headless", "--frames", "20", "--seed", "7", "--input", script.string(), "--dump",
+                            headlessDump.string()},
+                           EnvWithout({}), dir_ / "headless_stderr.txt");
+  ASSERT_TRUE(h.exited && h.code == 0) << h.err;
+  EXPECT_EQ(dumpOf(headlessDump)["prefs"]["Bond"], 1) << "the press missed the button headless";
+
+  const fs::path windowDump = dir_ / "window.json";
+  ShotOptions o;
+  o.width = 360;
+  o.height = 640;
+  o.frames = 20;
+  o.inputFile = script.string();
+  o.args = {"--dt", "0.05", "--dump", windowDump.string()};
+  Picture pic;
+  DL_SHOOT(o, "shot.png", pic);
+  EXPECT_EQ(pic.w, 360);
+  const nlohmann::json d = dumpOf(windowDump);
+  ASSERT_TRUE(d.is_object()) << "no dump after the shot";
+  EXPECT_EQ(d["prefs"]["Bond"], 1) << "the press at (" << button.x << ", " << button.y
+                                    << ") missed the button in the window";
+  EXPECT_EQ(d["frame"], 20);
+  EXPECT_NEAR(d["time"].get<double>(), 20 * 0.05, 1e-4) << "--dt was not the shot's frame length";
 }
 
 }  // namespace
