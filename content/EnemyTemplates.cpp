@@ -23,6 +23,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/Bandit.h"
 #include "game/enemies/BanditFort.h"
@@ -236,8 +238,7 @@ void DressBanker(EnemyFigure& f, Bot& bot) {
   // The code note pinned to the chest: it drops when the banker dies.
   SceneObject& note = Child(*f.torso, "Note", {0, 0.3f, 0.15f});
   note.transform().SetLocalEulerAngles({-8, 0, 0});
-  AddParts(note, {{"Card", Shape::Box, {0, 0, 0}, {0.24f, 0.17f, 0.012f}, Color::FromBytes(240, 232, 200)},
-                  {"Writing", Shape::Box, {0, 0.0f, 0.007f}, {0.17f, 0.05f, 0.002f}, Color::FromBytes(70, 70, 100)}});
+  AddPart(note, {"Card", Shape::Box, {0, 0, 0}, {0.24f, 0.17f, 0.012f}, Color::FromBytes(240, 232, 200)});
   BoxCollider& col = note.AddComponent<BoxCollider>(Vector3{0.24f, 0.17f, 0.02f});
   col.SetEnabled(false);
   Rigidbody& rb = note.AddComponent<Rigidbody>();
@@ -245,11 +246,25 @@ void DressBanker(EnemyFigure& f, Bot& bot) {
   rb.SetIsKinematic(true);
   bot.rbCode = &rb;
   bot.colCode = &col;
-  Text& text = Child(note, "CodeText", {0, 0, 0.01f}).AddComponent<Text>();
+  // The code on a world-space panel just in front of the card, read from in front of the banker: the
+  // panel is laid out in hundredths of a unit.
+  SceneObject& panel = Child(note, "CodePanel", {0, 0, 0.008f});
+  panel.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  RectTransform& frame = RectTransform::GetOrAdd(panel);
+  frame.sizeDelta = {22, 15};
+  frame.pivot = {0.5f, 0.5f};
+  panel.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+  SceneObject& code = Child(panel, "CodeText");
+  RectTransform& codeFrame = RectTransform::GetOrAdd(code);
+  codeFrame.anchorMin = {0, 0};
+  codeFrame.anchorMax = {1, 1};
+  codeFrame.sizeDelta = {0, 0};
+  Text& text = code.AddComponent<Text>();
   text.text = "----";
-  text.fontSize = 30;
+  text.fontSize = 8;
   text.alignment = TextAnchor::MiddleCenter;
   text.color = Color::FromBytes(30, 30, 50);
+  text.raycastTarget = false;
   bot.textCode = &text;
   Ref<Bot> self(&bot);
   bot.ueBankir.AddListener(

@@ -14,8 +14,8 @@
 //                 (Ragdoll) under it, the heel set back so the freed body topples and lies within a second
 //   Body          the figure: Torso (Chest, Head, eyes, ArmL, ArmR or the gun arm Hand with the revolver
 //                 and its Muzzle), LegL, LegR; put under Hips at death
-// The banker carries its code note (Body/Torso/Note: kinematic body, collider off) with the text on its
-// child CodeText; its ueBankir drops the note.
+// The banker carries its code note (Body/Torso/Note: kinematic body, collider off) with the code on a
+// world-space panel in front of it (Note/CodePanel/CodeText); its ueBankir drops the note.
 #pragma once
 
 #include "engine/core/Math.h"

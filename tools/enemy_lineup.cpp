@@ -19,6 +19,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/Bot.h"
 #include "game/enemies/EnemyCore.h"
 #include "game/enemies/ParrentBot.h"
 #include "game/player/HeadTrigger.h"
@@ -75,6 +77,9 @@ void BuildLineup(Scene& scene, bool fallen, bool near) {
   float x = fallen ? -5.2f : -4.4f;
   for (const TemplateRef& t : kinds) {
     SceneObject* e = scene.Instantiate(t, {x, -content::kPivotDepth, 0}, Quaternion::Euler(0, fallen ? 90.0f : 180.0f, 0));
+    // As the bank does with its banker: the safe code on the note.
+    if (auto* bot = e ? e->GetComponent<Bot>() : nullptr)
+      if (bot->textCode) bot->textCode->text = "4711";
     if (e && fallen) killer.victims.emplace_back(e);
     x += 2.2f;
   }

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/enemies/DeaciveBots.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/enemies/SpawnPostBot.h"
@@ -96,6 +97,14 @@ TEST_F(EnemyTemplatesTest, EveryKindIsBuiltTheWayItsReadersExpect) {
     }
     EXPECT_NE(e.objBody->parent(), &e.colHips->transform());
     EXPECT_EQ(e.sound->clip->name(), k.deathClip);
+    if (std::string(k.name) == "Banker") {
+      // The code note: written by the bank, shown on a world-space panel, dropped by the banker's death.
+      Bot& banker = *root.GetComponent<Bot>();
+      ASSERT_TRUE(banker.textCode && banker.rbCode && banker.colCode);
+      EXPECT_TRUE(banker.textCode->gameObject().GetComponentInParent<Canvas>()->rootCanvas().isWorldSpace());
+      EXPECT_TRUE(banker.rbCode->isKinematic());
+      EXPECT_FALSE(banker.colCode->enabled());
+    }
     if (auto* g = root.GetComponent<GunmanCore>()) {
       ASSERT_TRUE(g->hand && g->pointBullet && g->bullet);
       EXPECT_TRUE(g->pointBullet->IsChildOf(*g->hand));  // the muzzle turns with the aiming hand
