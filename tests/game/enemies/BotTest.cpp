@@ -28,9 +28,9 @@ TEST_F(BotTest, FirstCheckInsideInstantiateDecidesChaseAnimationAndDespawnBySqua
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EnemySpec spec;
-    spec.isPursuit = c.pursuing;
-    Bot& bot = Spawn<Bot>(BotTemplate(spec), c.at);
+    EnemySetup setup;
+    setup.isPursuit = c.pursuing;
+    Bot& bot = Spawn<Bot>(BotTemplate(setup), c.at);
     Ref<SceneObject> root(&bot.gameObject());
     // No frame has run: the first pass ran inside Instantiate.
     EXPECT_EQ(bot.isPursuit, c.chases);
@@ -92,9 +92,9 @@ TEST_F(BotTest, KillKindsDecideAggroHitEffectAndClipAndAlwaysDropTheBankersNote)
 }
 
 TEST_F(BotTest, DespawnedBankerNeverRaisesItsEvent) {
-  EnemySpec spec;
-  spec.isPursuit = true;
-  Bot& bot = Spawn<Bot>(BotTemplate(spec, true), {240, 0, 0});
+  EnemySetup setup;
+  setup.isPursuit = true;
+  Bot& bot = Spawn<Bot>(BotTemplate(setup, true), {240, 0, 0});
   int raised = 0;
   bot.ueBankir.AddListener([&raised] { ++raised; });
   bot.transform().SetPosition({300, 0, 0});
@@ -240,10 +240,10 @@ TEST_F(BotTest, MissingPartsAreLoggedOnceAndTheirStepSkipped) {
   // No ParrentBot: both corpses go to the scene root, one warning per bot.
   scene().Destroy(corpses);
   Step();
-  EnemySpec spec;
-  spec.extra = [](SceneObject&, EnemyCore& e) { e.body = nullptr; };
-  Bot& a = Spawn<Bot>(BotTemplate(spec), {1000, 0, 0});
-  Bot& b = Spawn<Bot>(BotTemplate(spec), {1000, 0, 10});
+  EnemySetup setup;
+  setup.extra = [](SceneObject&, EnemyCore& e) { e.body = nullptr; };
+  Bot& a = Spawn<Bot>(BotTemplate(setup), {1000, 0, 0});
+  Bot& b = Spawn<Bot>(BotTemplate(setup), {1000, 0, 10});
   SceneObject& hipsA = *a.colHips;
   a.EventDamage(1000);
   a.EventDamage(1000);

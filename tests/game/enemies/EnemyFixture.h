@@ -53,7 +53,7 @@ inline std::shared_ptr<AnimatorController> EnemyController() {
 }
 
 /// What a test template can vary.
-struct EnemySpec {
+struct EnemySetup {
   int heal = 100;
   float detectionRange = 20.0f;
   bool isPursuit = false;
@@ -75,14 +75,14 @@ class EnemyTest : public EngineTest {
   }
 
   /// Builds the shared skeleton of an enemy template on root around its component.
-  void BuildParts(SceneObject& root, EnemyCore& e, const EnemySpec& spec) {
+  void BuildParts(SceneObject& root, EnemyCore& e, const EnemySetup& setup) {
     Scene& s = root.scene();
     root.SetTag("Enemy");
     root.SetLayer(Layers::TransparentFX);
     root.AddComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vector3{0, 0.9f, 0});
-    e.heal = spec.heal;
-    e.detectionRange = spec.detectionRange;
-    e.isPursuit = spec.isPursuit;
+    e.heal = setup.heal;
+    e.detectionRange = setup.detectionRange;
+    e.isPursuit = setup.isPursuit;
     PathAgent& agent = root.AddComponent<PathAgent>();
     agent.SetEnabled(false);
     root.AddComponent<DestinationSetter>().SetEnabled(false);
@@ -125,15 +125,15 @@ class EnemyTest : public EngineTest {
 
     SceneObject& mesh = s.CreateObject("Body", &root.transform());
     e.objBody = &mesh.transform();
-    if (spec.extra) spec.extra(root, e);
+    if (setup.extra) setup.extra(root, e);
   }
 
   /// A melee bot template; with banker, a code note whose collider comes on and body drops at death.
   template <class T = Bot>
-  TemplateRef BotTemplate(EnemySpec spec = {}, bool banker = false) {
-    return MakeTemplate("Bot", [this, spec, banker](SceneObject& root) {
+  TemplateRef BotTemplate(EnemySetup setup = {}, bool banker = false) {
+    return MakeTemplate("Bot", [this, setup, banker](SceneObject& root) {
       T& bot = root.template AddComponent<T>();
-      BuildParts(root, bot, spec);
+      BuildParts(root, bot, setup);
       SceneObject& shot = root.scene().CreateObject("HeadShot", &root.transform());
       bot.objHeadShot = &shot;
       if (banker) {
@@ -157,10 +157,10 @@ class EnemyTest : public EngineTest {
 
   /// A gunman template (Bandit or BanditFort, or a test subclass); its hand holds the muzzle.
   template <class T>
-  TemplateRef GunmanTemplate(EnemySpec spec = {}) {
-    return MakeTemplate("Gunman", [this, spec](SceneObject& root) {
+  TemplateRef GunmanTemplate(EnemySetup setup = {}) {
+    return MakeTemplate("Gunman", [this, setup](SceneObject& root) {
       T& g = root.template AddComponent<T>();
-      BuildParts(root, g, spec);
+      BuildParts(root, g, setup);
       SceneObject& hand = root.scene().CreateObject("Hand", &root.transform());
       hand.transform().SetLocalPosition({0.4f, 1.5f, 0.2f});
       SceneObject& muzzle = root.scene().CreateObject("Muzzle", &hand.transform());

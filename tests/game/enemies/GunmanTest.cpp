@@ -67,8 +67,8 @@ TEST_F(GunmanTest, WaitingBanditHoldsFireUntilAHitAndThenNeverDespawns) {
 
 TEST_F(GunmanTest, FortGunmanSilentAfterAFarHitFiresAtTheNext90thFrameAndForGood) {
   std::vector<int> frames;
-  EnemySpec spec;
-  BanditFort& fort = Spawn<BanditFort>(GunmanTemplate<BanditFort>(spec), {0, 0, 50});
+  EnemySetup setup;
+  BanditFort& fort = Spawn<BanditFort>(GunmanTemplate<BanditFort>(setup), {0, 0, 50});
   fort.bullet = MakeTemplate("Bullet", [&frames, t = BulletTemplate()](SceneObject& root) {
     t->Build(root);
     frames.push_back(Time::frameCount());
