@@ -247,6 +247,23 @@ class WeaponsTest : public EngineTest {
 
   static Target* TargetOf(SceneObject& o) { return o.GetComponent<Target>(); }
 
+  /// The newest trail in the scene, or nullptr.
+  SceneObject* LastTrail() {
+    const auto& all = scene().objects();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if ((*it)->name() == "Trail" && !(*it)->IsPendingDestroy()) return it->get();
+    return nullptr;
+  }
+  /// Emissions of 10 particles by impact-pool entry i.
+  int ImpactsAt(int i) const {
+    return impacts[static_cast<size_t>(i)]->GetComponent<ParticleSystem>()->emittedCount() / Firearm::kImpactParticles;
+  }
+  /// The holder's local x rotation in (-180, 180].
+  static float Pitch(const Transform& holder) {
+    float x = holder.localEulerAngles().x;
+    return x > 180.0f ? x - 360.0f : x;
+  }
+
   /// Straight ahead of the view, overlapping the axe's blade; big enough for every pellet.
   static constexpr Vector3 kNear{0, 1.6f, 1.5f};
   static constexpr float kHolderZ = 0.5f;
