@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
