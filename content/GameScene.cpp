@@ -3,6 +3,7 @@
 #include "content/LineRig.h"
 #include "content/PlayerRig.h"
 #include "content/Scenes.h"
+#include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -43,6 +44,9 @@ void BuildGameScene(Scene& scene) {
   options.position = kPlayerSpawn;
   options.yaw = kPlayerSpawnYaw;
   options.spawnGround = false;  // the line brings its own ground
+  options.ammoRevolver = kYardAmmoRevolver;
+  options.ammoShotgun = kYardAmmoShotgun;
+  options.ammoRifle = kYardAmmoRifle;
   PlayerRig rig = BuildPlayerRig(scene, options);
   if (rig.camera)
     if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
@@ -55,6 +59,8 @@ void BuildGameScene(Scene& scene) {
   BuildPickupSamples(scene, &yard.transform());
   BuildHandsRig(scene, rig, &yard.transform());
   yard.transform().SetLocalPosition(kSampleYard);
+
+  BuildWeaponsRig(scene, rig, line.root1);
 }
 
 }  // namespace dl::content

@@ -162,11 +162,11 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   });
 
   // ---------------------------------------------------------------- things to try
-  // An attack zone to the player's right (away from the bond ahead): enemies' zones are triggers on
-  // "TransparentFX", outside the interaction ray's layers.
+  // An attack zone to the player's right (away from the bond ahead), on the zones layer: outside the
+  // interaction ray's layers and the shots', so it stops no bullet.
   SceneObject& zone = scene.CreateObject("TestAttackZone", worldRoot);
   zone.SetTag("EnemyBlock");
-  zone.SetLayer(Layers::TransparentFX);
+  zone.SetLayer(Layers::Zones);
   zone.transform().SetPosition(kTestAttackZoneCentre);
   zone.transform().SetLocalScale(kTestAttackZoneSize);
   zone.AddComponent<BoxCollider>().SetIsTrigger(true);
@@ -177,7 +177,7 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   // An enemy bullet that sweeps along z at head height on the far left.
   SceneObject& bullet = scene.CreateObject("TestBullet", worldRoot);
   bullet.SetTag("Bullet");
-  bullet.SetLayer(Layers::TransparentFX);
+  bullet.SetLayer(Layers::Zones);
   bullet.transform().SetPosition({-6, kViewHeight, -3});
   bullet.transform().SetLocalScale({0.2f, 0.2f, 0.2f});
   bullet.AddComponent<SphereCollider>().SetIsTrigger(true);
@@ -203,6 +203,7 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   // A trade zone with its trader and one display (the interact button held over it buys).
   SceneObject& trade = scene.CreateObject("TradeZone", worldRoot);
   trade.SetTag("Traid");
+  trade.SetLayer(Layers::Zones);
   trade.transform().SetPosition({-5, 1, -5});
   trade.AddComponent<BoxCollider>(Vector3{4, 2.5f, 4}).SetIsTrigger(true);
   DemoTrader& trader = trade.AddComponent<DemoTrader>();
