@@ -10,6 +10,7 @@
 
 #include "content/Clips.h"
 #include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "content/PlayerRig.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
@@ -333,6 +334,10 @@ SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name,
   bots.SetActive(false);
   Lamp(fort, "LampGate", {-17, 0, 4});
   Lamp(fort, "LampYard", {6, 0, 0});
+  // The fort's armoury: a rifle and a stick of dynamite on a crate in the yard.
+  Box(fort, "WeaponCrate", {2, 0.45f, 6}, {0.8f, 0.9f, 1.4f}, palette::Plank);
+  PlaceWeapon(scene, &fort, WeaponKind::Rifle, {2.0f, 0.95f, 5.5f}, {0, 0, 90});
+  PlaceWeapon(scene, &fort, WeaponKind::Dynamite, {2.1f, 0.96f, 6.5f});
   Child(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
 
   SceneObject& entry = Child(fort, "Entry", {-12, 2, 0});

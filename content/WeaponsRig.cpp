@@ -241,6 +241,10 @@ WeaponsRig BuildWeaponsRig(Scene& scene, const PlayerRig& rig, Transform* worldR
   if (Collider* blade = out.katana->GetComponent<Collider>()) blade->SetEnabled(false);
   out.katana->SetActive(false);
 
+  // A revolver by the start too, on a crate beside the deck's left side.
+  Box(yard, "StartCrate", {-2.5f, 0.3f, -7.6f}, {0.6f, 0.6f, 0.6f}, palette::Plank);
+  out.startRevolver = &PlaceWeapon(scene, &yard, WeaponKind::Revolver, {-2.5f, 0.65f, -7.7f}, side);
+
   out.torchPost = &TorchPost(scene, yard, kTorchPost);
   for (int i = 0; i < 3; ++i)
     out.dummies[i] = &Dummy(scene, yard, "Dummy" + std::to_string(i + 1), kDummyPositions[i]);

@@ -14,7 +14,9 @@
 //                              layer) reaches a stick held by a player walking up to it
 //   WeaponsYard/Dummy1..3      straw target dummies down the lane behind the train (-z), facing +z; a plank
 //                              wall on "Default" stands behind Dummy2
+//   WeaponsYard/StartCrate     another revolver, on a crate beside the deck's left side
 //   Sound                      the scene's shared effects source (tag "Sound")
+// The forts carry a rifle and dynamite on a crate, the towns a shotgun and an axe on a bench.
 // The old pistol is bound into the revolver slot on the second frame; the dismount button [6] fires it
 // while it is the item in hand.
 #pragma once
@@ -67,6 +69,7 @@ inline constexpr int kYardAmmoRifle = 10;
 struct WeaponsRig {
   SceneObject* yard = nullptr;
   SceneObject* revolver = nullptr;
+  SceneObject* startRevolver = nullptr;  // on a crate beside the deck's left side
   SceneObject* rifle = nullptr;
   SceneObject* shotgun = nullptr;
   SceneObject* axe = nullptr;

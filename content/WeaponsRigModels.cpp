@@ -89,9 +89,9 @@ const std::shared_ptr<const GunsData>& OldPistolData() {
 TemplateRef TrailTemplate() {
   static const TemplateRef t = MakeTemplate("BulletTrail", [](SceneObject& root) {
     TrailRenderer& trail = root.AddComponent<TrailRenderer>();
-    trail.time = 0.12f;
-    trail.startWidth = 0.03f;
-    trail.endWidth = 0.006f;
+    trail.time = 0.15f;
+    trail.startWidth = 0.06f;
+    trail.endWidth = 0.01f;
     trail.startColor = Color(1.0f, 0.96f, 0.75f, 1.0f);
     trail.endColor = Color(1.0f, 0.8f, 0.4f, 0.0f);
     trail.minVertexDistance = 0.05f;
@@ -105,12 +105,12 @@ ParticleSystem& MuzzleFlash(SceneObject& gun, Vector3 muzzle) {
   flash.playOnAwake = false;
   flash.looping = false;
   flash.duration = 0.05f;
-  flash.emissionRate = 360.0f;
-  flash.startLifetime = 0.07f;
-  flash.startSpeed = 2.5f;
-  flash.startSize = 0.07f;
+  flash.emissionRate = 500.0f;
+  flash.startLifetime = 0.06f;
+  flash.startSpeed = 1.6f;
+  flash.startSize = 0.028f;
   flash.startColor = Color::FromBytes(255, 225, 120);
-  flash.shapeAngle = 22.0f;
+  flash.shapeAngle = 28.0f;
   flash.maxParticles = 40;
   return flash;
 }
@@ -410,7 +410,10 @@ void DressImpactEntry(SceneObject& entry) {
   dust.startColor = Color::FromBytes(190, 160, 120);
   dust.gravityModifier = 0.3f;
   dust.shapeAngle = 35.0f;
-  Box(entry, "Hole", {0, 0, 0}, {0.07f, 0.07f, 0.004f}, Color::FromBytes(26, 22, 20), false);
+  // Lit by nothing, so a hole shows on a wall in its own shadow too: a dark hole in a pale splintered rim.
+  // Larger than life, so a hole reads at the yard's 15 m.
+  Glow(Box(entry, "Rim", {0, 0, 0.001f}, {0.16f, 0.16f, 0.002f}, Color::FromBytes(210, 190, 150), false));
+  Glow(Box(entry, "Hole", {0, 0, 0.003f}, {0.09f, 0.09f, 0.002f}, Color::FromBytes(20, 16, 14), false));
 }
 
 }  // namespace dl::content
