@@ -55,9 +55,10 @@ void BuildGameScene(Scene& scene) {
   PlaceCabBond(scene, line);
 
   HandsRig hands;
-  BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+  SampleYard sample =
+      BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
   BindEndings(scene, rig, hands, line);
-  BuildWeaponsRig(scene, rig, line.root1);
+  BuildWeaponsRig(scene, rig, line.root1, sample);
 
   BuildMetaRig(scene, rig, line);
   FitScreens(scene);

@@ -7,6 +7,7 @@
 
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
+#include "content/SampleYard.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -135,6 +136,7 @@ class OldPistolAtStart : public Behaviour {
 
 SceneObject& Dummy(Scene& scene, SceneObject& yard, const std::string& name, Vector3 at) {
   SceneObject& root = Point(scene, name, &yard, at);
+  root.transform().SetLocalEulerAngles({0, 180, 0});  // facing the table, up the lane
   root.SetLayer(Layers::TransparentFX);
   // The body below the neck; the head has a collider of its own.
   root.AddComponent<BoxCollider>(Vector3{0.72f, 1.45f, 0.34f}, Vector3{0, 0.73f, 0});
@@ -189,10 +191,10 @@ SceneObject& TorchPost(Scene& scene, SceneObject& yard, Vector3 at) {
                                       Color::FromBytes(255, 160, 50)});
   if (MeshRenderer* r = core.GetComponent<MeshRenderer>()) r->material()->SetShader("Unlit/Color");
   ParticleSystem& fire = flame.AddComponent<ParticleSystem>();
-  fire.emissionRate = 36.0f;
-  fire.startLifetime = 0.5f;
-  fire.startSpeed = 0.7f;
-  fire.startSize = 0.05f;
+  fire.emissionRate = 60.0f;
+  fire.startLifetime = 0.45f;
+  fire.startSpeed = 0.6f;
+  fire.startSize = 0.03f;
   fire.startColor = Color::FromBytes(255, 150, 40);
   fire.shapeAngle = 18.0f;
   Light& light = flame.AddComponent<Light>();
@@ -203,10 +205,10 @@ SceneObject& TorchPost(Scene& scene, SceneObject& yard, Vector3 at) {
 }
 
 SceneObject& Table(SceneObject& yard) {
-  SceneObject& table = Child(yard, "Table", {4.2f, 0, -2.7f});
-  Box(table, "Top", {0, 0.87f, 0}, {0.8f, 0.06f, 5.0f}, palette::Plank);
-  const float xs[2] = {-0.33f, 0.33f};
-  const float zs[3] = {-2.4f, 0.0f, 2.4f};
+  SceneObject& table = Child(yard, "Table", kYardTable);
+  Box(table, "Top", {0, 0.87f, 0}, {4.6f, 0.06f, 0.8f}, palette::Plank);
+  const float xs[3] = {-2.2f, 0.0f, 2.2f};
+  const float zs[2] = {-0.33f, 0.33f};
   int n = 0;
   for (float x : xs)
     for (float z : zs) Box(table, "Leg" + std::to_string(n++), {x, 0.42f, z}, {0.07f, 0.84f, 0.07f}, palette::Wood, false);
@@ -215,7 +217,7 @@ SceneObject& Table(SceneObject& yard) {
 
 }  // namespace
 
-WeaponsRig BuildWeaponsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot) {
+WeaponsRig BuildWeaponsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot, const SampleYard& sample) {
   WeaponsRig out;
   // A held stick keeps its collider: it must not push the player who holds it.
   Physics::IgnoreLayerCollision(Layers::Hand, Layers::Player, true);
@@ -225,35 +227,43 @@ WeaponsRig BuildWeaponsRig(Scene& scene, const PlayerRig& rig, Transform* worldR
   AddSfxSource(sound);
   out.sound = &sound;
 
-  SceneObject& yard = Point(scene, "WeaponsYard", worldRoot ? &worldRoot->gameObject() : nullptr);
-  out.yard = &yard;
-  Table(yard);
-  // Lying on their sides, barrels along +z, from the revolver straight ahead of the landing point.
-  const Vector3 side{0, 0, 90};
-  out.revolver = &PlaceWeapon(scene, &yard, WeaponKind::Revolver, kYardRevolver, side);
-  out.dynamite[0] = &PlaceWeapon(scene, &yard, WeaponKind::Dynamite, kYardDynamite);
-  out.dynamite[1] = &PlaceWeapon(scene, &yard, WeaponKind::Dynamite, kYardDynamite + Vector3{0.25f, 0, 0.2f});
-  out.shotgun = &PlaceWeapon(scene, &yard, WeaponKind::Shotgun, {4.05f, 0.94f, -3.1f}, side);
-  out.rifle = &PlaceWeapon(scene, &yard, WeaponKind::Rifle, {4.35f, 0.94f, -2.1f}, side);
-  out.axe = &PlaceWeapon(scene, &yard, WeaponKind::Axe, {4.05f, 0.94f, -1.25f}, side);
-  out.torch = &PlaceWeapon(scene, &yard, WeaponKind::Torch, {4.35f, 0.94f, -0.85f}, side);
-  out.katana = &PlaceWeapon(scene, &yard, WeaponKind::Katana, {4.45f, 0.94f, -5.0f}, side);
-  if (Collider* blade = out.katana->GetComponent<Collider>()) blade->SetEnabled(false);
-  out.katana->SetActive(false);
+  SceneObject* root = worldRoot ? &worldRoot->gameObject() : nullptr;
+  if (!sample.weapons || !sample.targets) {
+    Log::Error("BuildWeaponsRig: the sample yard has no weapons or targets plot; the yard's weapons are left out");
+  } else {
+    SceneObject& yard = *sample.weapons;
+    out.yard = &yard;
+    Table(yard);
+    // Lying on their sides across the table, barrels along +x.
+    const Vector3 side{0, 90, 90};
+    out.axe = &PlaceWeapon(scene, &yard, WeaponKind::Axe, {-1.9f, 0.94f, -1.3f}, side);
+    out.revolver = &PlaceWeapon(scene, &yard, WeaponKind::Revolver, kYardRevolver, side);
+    out.dynamite[0] = &PlaceWeapon(scene, &yard, WeaponKind::Dynamite, kYardDynamite, {0, 90, 0});
+    out.dynamite[1] = &PlaceWeapon(scene, &yard, WeaponKind::Dynamite, kYardDynamite + Vector3{0.25f, 0, -0.05f},
+                                   {0, 80, 0});
+    out.torch = &PlaceWeapon(scene, &yard, WeaponKind::Torch, {1.25f, 0.94f, -1.3f}, side);
+    out.rifle = &PlaceWeapon(scene, &yard, WeaponKind::Rifle, {-1.6f, 0.94f, -1.7f}, side);
+    out.shotgun = &PlaceWeapon(scene, &yard, WeaponKind::Shotgun, {0.25f, 0.94f, -1.7f}, side);
+    out.katana = &PlaceWeapon(scene, &yard, WeaponKind::Katana, {1.1f, 0.94f, -1.72f}, side);
+    if (Collider* blade = out.katana->GetComponent<Collider>()) blade->SetEnabled(false);
+    out.katana->SetActive(false);
+    out.torchPost = &TorchPost(scene, yard, kTorchPost);
+
+    SceneObject& lane = *sample.targets;
+    for (int i = 0; i < 3; ++i)
+      out.dummies[i] = &Dummy(scene, lane, "Dummy" + std::to_string(i + 1), kDummyPositions[i]);
+    Box(lane, "PlankWall", kDummyPositions[1] + Vector3{0, 1.2f, 1.2f}, {2.6f, 2.4f, 0.12f}, palette::Plank);
+  }
 
   // A revolver by the start too, on a crate beside the deck's left side.
-  Box(yard, "StartCrate", {-2.5f, 0.3f, -7.6f}, {0.6f, 0.6f, 0.6f}, palette::Plank);
-  out.startRevolver = &PlaceWeapon(scene, &yard, WeaponKind::Revolver, {-2.5f, 0.65f, -7.7f}, side);
-
-  out.torchPost = &TorchPost(scene, yard, kTorchPost);
-  for (int i = 0; i < 3; ++i)
-    out.dummies[i] = &Dummy(scene, yard, "Dummy" + std::to_string(i + 1), kDummyPositions[i]);
-  Box(yard, "PlankWall", kDummyPositions[1] + Vector3{0, 1.2f, -1.2f}, {2.6f, 2.4f, 0.12f}, palette::Plank);
+  SceneObject& crate = Point(scene, "StartCrate", root, kStartCrate);
+  Box(crate, "Box", {0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, palette::Plank);
+  out.startRevolver = &PlaceWeapon(scene, &crate, WeaponKind::Revolver, {0.1f, 0.65f, -0.1f}, {0, 0, 90});
 
   // The old pistol rides in the revolver slot from the start (until a revolver takes its place).
   if (rig.hub) {
-    out.oldPistol = &PlaceWeapon(scene, &yard, WeaponKind::OldPistol, {3.0f, 0.2f, -4.0f});
-    OldPistolAtStart& binder = yard.AddComponent<OldPistolAtStart>();
+    out.oldPistol = &PlaceWeapon(scene, &crate, WeaponKind::OldPistol, {0, 0.7f, 0.15f});
+    OldPistolAtStart& binder = crate.AddComponent<OldPistolAtStart>();
     binder.hub = rig.hub;
     binder.pistol = out.oldPistol->GetComponent<OldPistol>();
   } else {

@@ -5,18 +5,17 @@
 // parts are children without colliders, barrel or blade along +z, the grip at the origin. PlaceWeapon
 // builds one anywhere (the yard, the forts, the towns).
 //
-// The yard, right of the track beside the start (world positions for the line's first root at the origin):
-//   WeaponsYard/Table          a table along z at x 4.2 (top 0.9 high, z -5.2..-0.2) with the revolver
-//                              straight right of where a player stepping off the deck lands (kYardRevolver),
-//                              two dynamite sticks, the shotgun, the rifle, the axe, the torch and the
-//                              katana (off, its collider off: the daily reward turns it on)
-//   WeaponsYard/TorchPost      a brazier at the table's -z end whose flame ("Torch", a trigger on the zones
-//                              layer) reaches a stick held by a player walking up to it
-//   WeaponsYard/Dummy1..3      straw target dummies down the lane behind the train (-z), facing +z; a plank
+// In the sample yard (SampleYard.h), positions local to its plots:
+//   Plots/Weapons/Table        a table along x (top 0.9 high, x -2.3..2.3, z -1.9..-1.1): at the front the
+//                              axe, the revolver straight ahead of kYardStand, two sticks of dynamite and the
+//                              torch; at the back the rifle, the shotgun and the katana (off, its collider off:
+//                              the daily reward turns it on)
+//   Plots/Weapons/TorchPost    a brazier just past the table's +x end whose flame ("Torch", a trigger on the
+//                              zones layer) reaches a stick held by a player walking up to it
+//   Plots/Targets/Dummy1..3    straw target dummies facing -z, down the lane from the table (+z); a plank
 //                              wall on "Default" stands behind Dummy2
-//   WeaponsYard/StartCrate     another revolver, on a crate beside the deck's left side
-//   Sound                      the scene's shared effects source (tag "Sound")
-// The forts carry a rifle and dynamite on a crate, the towns a shotgun and an axe on a bench.
+// Beside the start: a revolver on a crate off the deck's left side. The forts carry a rifle and dynamite on a
+// crate, the towns a shotgun and an axe on a bench. "Sound", at the scene root: the shared effects source.
 // The old pistol is bound into the revolver slot on the second frame; the dismount button [6] fires it
 // while it is the item in hand.
 #pragma once
@@ -32,6 +31,7 @@ class Transform;
 namespace content {
 
 struct PlayerRig;
+struct SampleYard;
 
 enum class WeaponKind { Revolver, Rifle, Shotgun, OldPistol, Axe, Katana, Torch, Dynamite };
 
@@ -57,11 +57,17 @@ inline constexpr Vector3 kLongGunOffset{0.05f, -0.05f, 0.34f};
 inline constexpr Vector3 kLongGunCant{0.0f, -9.0f, -14.0f};
 inline constexpr Vector3 kMeleeRest{-45.0f, 0.0f, 0.0f};
 
-/// The yard's layout (world, root 1 at the origin).
-inline constexpr Vector3 kYardRevolver{4.05f, 0.93f, -4.5f};
-inline constexpr Vector3 kYardDynamite{4.05f, 0.95f, -3.75f};
-inline constexpr Vector3 kTorchPost{3.25f, 0.0f, -5.9f};
-inline constexpr Vector3 kDummyPositions[3] = {{4.2f, 0, -10.0f}, {2.4f, 0, -18.0f}, {4.8f, 0, -22.5f}};
+/// The yard's layout, local to the plot points of the sample yard.
+inline constexpr Vector3 kYardTable{0.0f, 0.0f, -1.5f};
+inline constexpr Vector3 kYardRevolver{-0.1f, 0.93f, -1.3f};
+inline constexpr Vector3 kYardDynamite{0.6f, 0.95f, -1.3f};
+/// Where a player stands to take the revolver (facing -z) and to shoot down the lane (facing +z).
+inline constexpr Vector3 kYardStand{0.0f, 0.0f, -0.2f};
+inline constexpr Vector3 kTorchPost{3.0f, 0.0f, -0.3f};
+/// Local to the targets plot: Dummy1 near the post's side of the lane, Dummy2 (with the wall) down the middle.
+inline constexpr Vector3 kDummyPositions[3] = {{1.6f, 0, -1.0f}, {-0.5f, 0, 3.5f}, {-2.6f, 0, 2.2f}};
+/// By the start (world, root 1 at the origin): the crate with a revolver off the deck's left side.
+inline constexpr Vector3 kStartCrate{-2.5f, 0.0f, -7.6f};
 inline constexpr int kYardAmmoRevolver = 24;
 inline constexpr int kYardAmmoShotgun = 12;
 inline constexpr int kYardAmmoRifle = 10;
@@ -82,10 +88,11 @@ struct WeaponsRig {
   SceneObject* sound = nullptr;
 };
 
-/// The yard, the old pistol, the "Sound" object and the collision settings the weapons need ("Hand"
-/// ignores "Player"). Call once in the game scene's builder after the player rig; worldRoot is the line's
-/// first root (nullptr: the scene root).
-WeaponsRig BuildWeaponsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot);
+/// The yard's weapons and targets in the sample yard's plots, the revolver by the start, the old pistol, the
+/// "Sound" object and the collision settings the weapons need ("Hand" ignores "Player"). Call once in the
+/// game scene's builder after the player rig and the sample yard; worldRoot is the line's first root
+/// (nullptr: the scene root).
+WeaponsRig BuildWeaponsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot, const SampleYard& yard);
 
 }  // namespace content
 }  // namespace dl

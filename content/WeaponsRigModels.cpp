@@ -319,10 +319,10 @@ SceneObject& BuildDynamite(Scene& scene, SceneObject* parent, Vector3 at, Vector
   tip.transform().SetLocalEulerAngles({-60, 0, 0});
   ParticleSystem& sparks = tip.AddComponent<ParticleSystem>();
   sparks.playOnAwake = false;
-  sparks.emissionRate = 60.0f;
-  sparks.startLifetime = 0.25f;
-  sparks.startSpeed = 1.2f;
-  sparks.startSize = 0.025f;
+  sparks.emissionRate = 80.0f;
+  sparks.startLifetime = 0.2f;
+  sparks.startSpeed = 1.0f;
+  sparks.startSize = 0.01f;
   sparks.startColor = Color::FromBytes(255, 240, 150);
   sparks.shapeAngle = 40.0f;
   sparks.gravityModifier = 0.3f;

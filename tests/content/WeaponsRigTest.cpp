@@ -46,7 +46,10 @@ class WeaponsRigTest : public test::EngineTest {
     hub = scene().FindObjectOfType<Interactive>();
     ASSERT_NE(hub, nullptr);
   }
-  SceneObject* Yard(const std::string& name) { return scene().FindByPath("LineRoot1/WeaponsYard/" + name); }
+  SceneObject* Yard(const std::string& name) {
+    return scene().FindByPath("LineRoot1/SampleYard/Plots/Weapons" + (name.empty() ? "" : "/" + name));
+  }
+  SceneObject* Lane(const std::string& name) { return scene().FindByPath("LineRoot1/SampleYard/Plots/Targets/" + name); }
   Interactive* hub = nullptr;
 };
 
@@ -86,7 +89,10 @@ TEST_F(WeaponsRigTest, TheYardLaysOutEveryHandItemLooseWithTheKatanaOff) {
   SceneObject* sound = scene().FindWithTag("Sound");
   ASSERT_NE(sound, nullptr);
   EXPECT_NE(sound->GetComponent<AudioSource>(), nullptr);
-  // The forts keep a rifle and dynamite in their yards.
+  // A revolver by the start, and the forts keep a rifle and dynamite in their yards.
+  SceneObject* crate = scene().FindByPath("LineRoot1/StartCrate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_NE(crate->GetComponentInChildren<Revolver>(), nullptr);
   SceneObject* fort = scene().FindByPath("LineRoot1/Fort0");
   ASSERT_NE(fort, nullptr);
   EXPECT_NE(fort->GetComponentInChildren<Rifle>(true), nullptr);
@@ -144,7 +150,7 @@ TEST_F(WeaponsRigTest, TheOldPistolRidesInTheRevolverSlotAndTheDismountButtonFir
 }
 
 TEST_F(WeaponsRigTest, ADummyLogsItsDamageFlashesRedAndTopplesOnDeath) {
-  SceneObject* dummy = Yard("Dummy2");
+  SceneObject* dummy = Lane("Dummy2");
   ASSERT_NE(dummy, nullptr);
   EXPECT_EQ(dummy->layer(), Layers::TransparentFX);
   SceneObject* head = &dummy->transform().Find("Head")->gameObject();

@@ -1,5 +1,5 @@
-// The weapons through the headless runner on the real game scene: off the deck to the right, the yard's
-// table is straight ahead after a quarter turn and the dummies' lane behind the train.
+// The weapons through the headless runner on the real game scene: a walk into the sample yard to its
+// weapons table, then the revolver down the dummies' lane and a stick of dynamite lit at the brazier.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +21,8 @@ using nlohmann::json;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-/// An input script built step by step; each step starts a few frames after the one before.
+/// An input script built step by step; each step starts a little after the one before (a walk waits for
+/// the body to come to rest).
 class Script {
  public:
   json actions = json::array();
@@ -31,7 +32,7 @@ class Script {
     actions.push_back({{"frame", frame}, {"key", key}, {"down", true}});
     frame += frames;
     actions.push_back({{"frame", frame}, {"key", key}, {"down", false}});
-    frame += 2;
+    frame += 20;
     return *this;
   }
   /// Turns the view: 5 degrees a frame at axis value 1 (negative x turns left, positive y looks up).
@@ -56,17 +57,16 @@ class Script {
     frame += 2;
     return *this;
   }
-  Script& Wait(int frames) {
-    frame += frames;
-    return *this;
-  }
   std::string Text() const { return json{{"actions", actions}}.dump(); }
 };
 
-/// Off the deck to the right and a quarter turn: the table ahead, the revolver straight ahead of the view.
+/// Off the deck to the left and along the plank path into the sample yard, round the stand-ins to the
+/// weapons table: the player ends at the stand point facing into the yard, the table at the left.
 Script AtTheTable() {
   Script s;
-  s.Hold("D", 115).Turn("Mouse X", 1.0f, 18);
+  s.Turn("Mouse X", -1.0f, 18).Hold("W", 1019);       // to just inside the gate
+  s.Turn("Mouse X", -0.884f, 7).Hold("W", 181);       // past the attack zone
+  s.Turn("Mouse X", 0.8611f, 3).Hold("W", 511);       // past the money bag and the display
   return s;
 }
 
@@ -123,12 +123,12 @@ class WeaponsFlow : public EngineTest {
   }
 };
 
-// Take the revolver (the old pistol it replaces falls at the drop point), turn to the lane and fire six
+// Take the revolver (the old pistol it replaces falls at the drop point), turn down the lane and fire six
 // at Dummy2, then reload.
 Script RevolverAtDummy2(int* reloadFrame, int* afterReload) {
   Script s = AtTheTable();
-  s.Turn("Mouse Y", -0.92f, 5).Hold("E", 1).Click("HUD/Slots/Slot3");
-  s.Turn("Mouse Y", 1.05f, 4).Turn("Mouse X", 1.0f, 18);
+  s.Turn("Mouse X", -0.9971f, 14).Turn("Mouse Y", -0.8885f, 7).Hold("E", 1).Click("HUD/Slots/Slot3");
+  s.Turn("Mouse X", 0.9737f, 36).Turn("Mouse Y", 0.9616f, 6);
   for (int i = 0; i < 6; ++i) s.Click("HUD/Buttons/Attack", 24);
   *reloadFrame = s.frame;
   s.Click("HUD/Buttons/Reload", 150);
@@ -152,6 +152,8 @@ TEST_F(WeaponsFlow, SixShotsAtADummyAReloadOfSixRoundsAndSixMore) {
   const json* pistol = Named(reloaded, "OldPistol");
   ASSERT_NE(pistol, nullptr);
   EXPECT_EQ((*pistol)["path"], "OldPistol");
+  for (const auto& l : reloaded["log"]) EXPECT_EQ(l["text"].get<std::string>().find("урона"), std::string::npos)
+      << "the walk keeps clear of the stand-ins that hurt";
 
   Script again = first;
   for (int i = 0; i < 6; ++i) again.Click("HUD/Buttons/Attack", 24);
@@ -162,13 +164,14 @@ TEST_F(WeaponsFlow, SixShotsAtADummyAReloadOfSixRoundsAndSixMore) {
   EXPECT_EQ(SoundTimes(empty, "RevolverShot").size(), 12u);
 }
 
-// Take a stick, walk it up to the torch post, turn to the lane, throw it beside Dummy1 and back off.
+// Take a stick, walk it up to the torch post at the table's end, turn down the lane, throw it beside
+// Dummy1 and back off.
 Script DynamiteBesideDummy1() {
   Script s = AtTheTable();
-  s.Turn("Mouse X", -1.05f, 4).Turn("Mouse Y", -1.0f, 4).Hold("E", 1).Click("HUD/Slots/Slot6");
-  s.Turn("Mouse X", 1.0f, 16).Turn("Mouse Y", 1.0f, 4);
-  s.Hold("W", 36);                       // up to the post: its flame lights the stick in hand
-  s.Turn("Mouse X", 1.0f, 6);            // down the lane
+  s.Turn("Mouse X", -0.9952f, 20).Turn("Mouse Y", -0.9171f, 6).Hold("E", 1).Click("HUD/Slots/Slot6");
+  s.Turn("Mouse X", -0.9296f, 13).Turn("Mouse Y", 0.9171f, 6);
+  s.Hold("W", 90);                       // up to the post: its flame lights the stick in hand
+  s.Turn("Mouse X", -1.0f, 18);          // down the lane
   s.Click("HUD/Buttons/Attack");         // the throw
   s.BackOffWithTheStick(180);
   return s;
@@ -176,7 +179,7 @@ Script DynamiteBesideDummy1() {
 
 TEST_F(WeaponsFlow, DynamiteLitAtThePostAndThrownBesideADummyBlowsUpThreeSecondsLater) {
   Script s = DynamiteBesideDummy1();
-  // The fuse sound is heard before frame 230; the blast is due 3 s later and lives 7 s.
+  // The blast is due 3 s after the fuse sound and lives 7 s.
   json late = Run(s.frame + 60 * 9, s, "late");
   NoErrors(late);
   const std::vector<float> fuse = SoundTimes(late, "FuseBurn");

@@ -1,5 +1,5 @@
-// End to end in the window: the revolver taken from the yard's table and raised shows in the frame's lower
-// right, between the context buttons, and changes nothing far from it.
+// End to end in the window: the revolver by the start, taken and selected, shows in the frame's lower right
+// between the context buttons, and changes nothing far from it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,17 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Off the deck to the right, a quarter turn to the table, a look down at the revolver and (with take)
-// E and the revolver's slot, a look up and a quarter turn down the dummies' lane.
-std::string LaneScript(bool take) {
-  std::string s = R"({"actions": [{"frame": 0, "key": "D"}, {"frame": 115, "key": "D", "down": false},
-    {"frame": 120, "axis": "Mouse X", "value": 1.0}, {"frame": 138, "axis": "Mouse X", "value": 0.0},
-    {"frame": 140, "axis": "Mouse Y", "value": -0.92}, {"frame": 145, "axis": "Mouse Y", "value": 0.0},)";
-  if (take)
-    s += R"({"frame": 150, "key": "E"}, {"frame": 151, "key": "E", "down": false},
-            {"frame": 155, "click": "HUD/Slots/Slot3"},)";
-  s += R"({"frame": 158, "axis": "Mouse Y", "value": 1.05}, {"frame": 162, "axis": "Mouse Y", "value": 0.0},
-    {"frame": 166, "axis": "Mouse X", "value": 1.0}, {"frame": 184, "axis": "Mouse X", "value": 0.0}]})";
+// Off the deck to the left, up to the crate with the revolver by the start, a look down, E (the old
+// pistol it replaces falls on the crate), then the revolver's slot (armed) or empty hands, and a look back up
+// along the track behind the train.
+std::string CrateScript(bool armed) {
+  std::string s = R"({"actions": [{"frame": 0, "key": "A", "down": true}, {"frame": 60, "key": "A", "down": false},
+    {"frame": 80, "axis": "Mouse X", "value": 0.9774}, {"frame": 114, "axis": "Mouse X", "value": 0.0},
+    {"frame": 116, "key": "W", "down": true}, {"frame": 195, "key": "W", "down": false},
+    {"frame": 215, "axis": "Mouse X", "value": 0.6858}, {"frame": 218, "axis": "Mouse X", "value": 0.0},
+    {"frame": 220, "axis": "Mouse Y", "value": -0.9442}, {"frame": 230, "axis": "Mouse Y", "value": 0.0},
+    {"frame": 232, "key": "E", "down": true}, {"frame": 233, "key": "E", "down": false},)";
+  s += armed ? R"({"frame": 253, "click": "HUD/Slots/Slot3"},)" : R"({"frame": 253, "click": "HUD/Slots/Slot1"},)";
+  s += R"({"frame": 257, "axis": "Mouse Y", "value": 0.9442}, {"frame": 267, "axis": "Mouse Y", "value": 0.0}]})";
   return s;
 }
 
@@ -40,9 +41,9 @@ class WeaponsShot : public ::testing::Test {
   }
   bool Take(bool take, const std::string& name, Picture& pic) {
     ShotOptions o;
-    o.frames = 200;
+    o.frames = 290;
     o.inputFile = (dir_ / (name + ".json")).string();
-    std::ofstream(o.inputFile) << LaneScript(take);
+    std::ofstream(o.inputFile) << CrateScript(take);
     std::string error;
     if (!Shoot(o, dir_, name + ".png", pic, error)) {
       ADD_FAILURE() << name << ": " << error;
