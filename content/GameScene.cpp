@@ -8,6 +8,7 @@
 #include "content/Scenes.h"
 #include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,9 +59,13 @@ void BuildGameScene(Scene& scene) {
   SampleYard sample =
       BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
   BindEndings(scene, rig, hands, line);
-  BuildWeaponsRig(scene, rig, line.root1, sample);
+  WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, sample);
 
-  BuildMetaRig(scene, rig, line);
+  // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
+  MetaHooks hooks;
+  hooks.katana = weapons.katana;
+  if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
+  BuildMetaRig(scene, rig, line, hooks);
   FitScreens(scene);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/line/BaseFire.h"
+#include "game/meta/PrefsKeys.h"
 #include "game/player/Contracts.h"
 #include "game/player/Interactive.h"
 #include "game/weapons/Axe.h"
@@ -97,6 +98,18 @@ TEST_F(WeaponsRigTest, TheYardLaysOutEveryHandItemLooseWithTheKatanaOff) {
   ASSERT_NE(fort, nullptr);
   EXPECT_NE(fort->GetComponentInChildren<Rifle>(true), nullptr);
   EXPECT_NE(fort->GetComponentInChildren<DinamiteStart>(true), nullptr);
+}
+
+TEST_F(WeaponsRigTest, AnUnlockedKatanaIsOnWithItsColliderAtTheStartOfARun) {
+  Prefs::OpenTemporary();
+  Prefs::SetInt(PrefsKeys::BonusKatana, 1);
+  ASSERT_TRUE(engine.LoadSceneNow(content::kGameScene));
+  Step(2);
+  SceneObject* katana = Yard("Katana");
+  ASSERT_NE(katana, nullptr);
+  EXPECT_TRUE(katana->activeSelf());
+  EXPECT_TRUE(katana->GetComponent<Collider>()->enabled());
+  EXPECT_NE(katana->GetComponent<Axe>(), nullptr);
 }
 
 TEST_F(WeaponsRigTest, TheTorchLightsItsFlameWhenSelectedAndTheFlameLightsDynamite) {
