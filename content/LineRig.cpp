@@ -12,6 +12,7 @@
 #include "content/Kit.h"
 #include "content/WeaponsRig.h"
 #include "content/PlayerRig.h"
+#include "content/TestSettings.h"
 #include "content/Textures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
@@ -112,7 +113,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
 
   const Color dayLight = Color::FromBytes(255, 244, 214);
   const Color sunsetLight = Color::FromBytes(255, 150, 80);
-  const Color nightLight = Color::FromBytes(60, 70, 110);
+  const Color nightLight = Color::FromBytes(20, 28, 70);  // moonlight: dark and blue
   const Color sunriseLight = Color::FromBytes(255, 190, 150);
   clock.graddientDayToSunset = Gradient({{dayLight, 0}, {sunsetLight, 1}});
   clock.graddientSunsetToNight = Gradient({{sunsetLight, 0}, {nightLight, 1}});
@@ -127,7 +128,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   sun.color = dayLight;
   sun.intensity = 0.9f;
   RenderSettings::SetSun(&sun);
-  RenderSettings::SetAmbientLight(Color::FromBytes(92, 92, 102));
+  RenderSettings::SetAmbientLight(Color::white());  // the clock's day ambient, so every day looks alike
   RenderSettings::SetFog(true);
   RenderSettings::SetFogMode(FogMode::ExponentialSquared);
   RenderSettings::SetFogColor(haze);
@@ -526,6 +527,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
   rig.clock = &clock;
+  ApplyTestClockStart(clock);
   Light& sun = BuildSky(scene, clock);
   clock.globalLight = &sun;
   AudioSource& nightSound = clockObj.AddComponent<AudioSource>();
