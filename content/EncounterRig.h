@@ -55,6 +55,8 @@ inline constexpr float kCompoundMinX = 15.0f, kCompoundMaxX = 45.0f;
 inline constexpr float kCompoundMinZ = -17.4f, kCompoundMaxZ = 8.6f;
 /// The gate's centre in the west wall: straight right of the start view.
 inline constexpr Vector3 kCompoundGate{15.0f, 0.0f, -4.4f};
+/// The yard's fixed turret (yard-local), just inside the gate.
+inline constexpr Vector3 kYardTurret{4.5f, 0.0f, -6.0f};
 /// Where the setting "game.start" = "finale" puts the player: the near end of the bridge, facing it.
 inline constexpr Vector3 kBridgeStart{3.0f, 0.0f, 104.0f};
 

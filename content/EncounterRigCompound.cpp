@@ -47,10 +47,10 @@ constexpr Color kCoatEdge = Color::FromBytes(48, 44, 52);
 constexpr Color kMask = Color::FromBytes(232, 226, 208);
 constexpr Color kSkin = Color::FromBytes(200, 196, 186);
 constexpr Color kEyeGlow = Color::FromBytes(255, 96, 24);
-// The patrol runs along the compound's north half, beside the way from the gate to the east wall; the
-// stalker starts at its far end looking towards the gate, so a player walking in meets its view before its
-// reach.
-constexpr Vector3 kStalkerStart{41.0f, 0.0f, 2.6f};
+// The patrol runs along the compound's north half, beside the way from the gate to the east wall and more
+// than its reach from it; walking either way the stalker looks over that way, so a player walking in, or
+// standing at its end, meets its view before its reach.
+constexpr Vector3 kStalkerStart{41.0f, 0.0f, 1.0f};
 constexpr float kEyeHeight = 2.66f;
 
 // ---------------------------------------------------------------- the compound
@@ -113,10 +113,11 @@ void BuildNavMesh(SceneObject& compound) {
 
 // ---------------------------------------------------------------- the stalker
 
-// A ragdoll part: its own body (kinematic until a knock-down) and collider on the ragdoll layer.
+// A ragdoll part: its own body (kinematic until a knock-down) and collider. On the default layer, as the
+// floor it must fall onto and the shots that stop at it (the enemies' ragdoll layer meets nothing); the
+// sight ray, the interaction ray and the turrets look at other layers.
 SceneObject& RagdollPart(SceneObject& parent, const std::string& name, Vector3 localPosition) {
   SceneObject& part = Child(parent, name, localPosition);
-  part.SetLayer(Layers::Ragdoll);
   part.AddComponent<Rigidbody>().SetMass(12.0f);
   return part;
 }
@@ -144,14 +145,14 @@ std::shared_ptr<AnimatorController> StalkerController() {
   return c;
 }
 
-// The cone: a frustum from just ahead of the eyes out to 16 units, about 60 degrees wide, reaching the
+// The cone: a frustum from just ahead of the eyes out to 18 units, about 64 degrees wide, reaching the
 // floor, so a player standing in front is inside it.
 std::shared_ptr<const Mesh> ConeMesh() {
   auto m = std::make_shared<Mesh>();
   m->name = "StalkerCone";
-  const float nz = 1.2f, fz = 16.0f;
+  const float nz = 1.2f, fz = 18.0f;
   m->vertices = {{-0.5f, -0.6f, nz}, {0.5f, -0.6f, nz}, {0.5f, 0.3f, nz}, {-0.5f, 0.3f, nz},
-                 {-9.0f, -kEyeHeight - 0.2f, fz}, {9.0f, -kEyeHeight - 0.2f, fz}, {9.0f, 1.5f, fz}, {-9.0f, 1.5f, fz}};
+                 {-11.0f, -kEyeHeight - 0.2f, fz}, {11.0f, -kEyeHeight - 0.2f, fz}, {11.0f, 1.8f, fz}, {-11.0f, 1.8f, fz}};
   m->triangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
   m->RecalculateBounds();
   return m;
@@ -245,7 +246,7 @@ void BuildCompound(Scene& scene, const PlayerRig& player, EncounterRig& rig) {
 
   SceneObject& points = Child(compound, "PatrolPoints");
   Transform& p0 = Child(points, "Point0", kStalkerStart).transform();
-  Transform& p1 = Child(points, "Point1", {25.0f, 0, 2.6f}).transform();
+  Transform& p1 = Child(points, "Point1", {25.0f, 0, 1.0f}).transform();
   Transform& p2 = Child(points, "Point2", {20.0f, 0, -14.0f}).transform();  // a third point, never drawn
 
   // ---------------------------------------------------------------- the stalker

@@ -114,9 +114,10 @@ template TurretController& BuildTurret<TurretController>(Scene&, SceneObject&, c
 template TurrellPlayer& BuildTurret<TurrellPlayer>(Scene&, SceneObject&, const char*, Vector3, float, const PlayerRig&);
 
 void BuildTurrets(Scene& scene, const PlayerRig& player, const LineRig& line, const SampleYard& yard, EncounterRig& rig) {
-  // The fixed turret in the yard: more than its reach from where the yard's zombie waits, close to its way
-  // to the gate, so it opens fire once the zombie chases someone past it.
-  if (yard.root) rig.yardTurret = &BuildTurret<TurretController>(scene, *yard.root, "YardTurret", {-9, 0, -1}, 70.0f, player);
+  // The fixed turret in the yard, by the gate: more than its reach from where the yard's zombie and banker
+  // wait, close to the zombie's way out, so it opens fire once the zombie chases someone past it.
+  if (yard.root)
+    rig.yardTurret = &BuildTurret<TurretController>(scene, *yard.root, "YardTurret", kYardTurret, -60.0f, player);
 
   // The portable turret on the front of the first train's deck, with three crates beside it. It starts
   // on the default layer, out of the interaction ray; the turret unlock puts it on the carriable layer.

@@ -1,5 +1,7 @@
 #include "content/EncounterRig.h"
 #include "content/Endings.h"
+#include "content/EnemyRig.h"
+#include "content/EnemyTemplates.h"
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
@@ -9,7 +11,9 @@
 #include "content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,21 +49,37 @@ void BuildGameScene(Scene& scene) {
   options.position = kPlayerSpawn;
   options.yaw = kPlayerSpawnYaw;
   options.spawnGround = false;  // the line brings its own ground
+  options.ammoRevolver = kYardAmmoRevolver;
+  options.ammoShotgun = kYardAmmoShotgun;
+  options.ammoRifle = kYardAmmoRifle;
   PlayerRig rig = BuildPlayerRig(scene, options);
   if (rig.camera)
     if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
-  LineRig line = BuildLineRig(scene);
+  LineRigOptions lineOptions;
+  AddEnemiesToLine(lineOptions);
+  LineRig line = BuildLineRig(scene, lineOptions);
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
   HandsRig hands;
   const SampleYard yard =
-      BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+      BuildSampleYard(scene, line.root1, [&](Transform& y) { hands = BuildHandsRig(scene, rig, &y); });
+  BuildEnemyRig(scene, line, yard.root);
   BindEndings(scene, rig, hands, line);
-  const EncounterRig encounters = BuildEncounterRig(scene, rig, line, yard);
+  WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
+  EncounterOptions encounterOptions;
+  // The bridge's waves notice a defender at the bridge from across the wash, not one far down the line.
+  EnemyOptions wave;
+  wave.detectionRange = 40.0f;
+  encounterOptions.bridgeEnemies = {ZombieTemplate(wave), VampireTemplate(wave), GunmanTemplate(wave)};
+  const EncounterRig encounters = BuildEncounterRig(scene, rig, line, yard, encounterOptions);
 
+  // The run-start unlocks: the daily reward's katana, switched on with its collider, and the portable
+  // turrets, made carriable.
   MetaHooks hooks;
+  hooks.katana = weapons.katana;
+  if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
   hooks.turrets = encounters.portableTurrets;
   BuildMetaRig(scene, rig, line, hooks);
 
