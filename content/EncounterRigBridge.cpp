@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/EncounterRig.h"
+#include "content/EnemyTemplates.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
 #include "content/PlayerRig.h"
@@ -113,11 +114,14 @@ void BuildBridge(Scene& scene, const PlayerRig& player, const LineRig& line, con
   Transform& deck = BuildDrawbridge(bridge);
   Transform& arm = BuildGate(bridge);
 
+  // Spread across the far bank (every wave comes at one of them), at the depth the enemies' pivots stand
+  // below the ground.
   SceneObject& points = Child(bridge, "SpawnPoints");
-  const Vector3 spawnAt[] = {{-14, 0, 32}, {-5, 0, 38}, {6, 0, 36}, {15, 0, 31}, {0, 0, 44}};
+  const Vector3 spawnAt[] = {{-15, 0, 28}, {-10, 0, 34}, {-4, 0, 29}, {0, 0, 36}, {4, 0, 31},
+                             {9, 0, 35}, {14, 0, 28}, {-6, 0, 38}, {6, 0, 39}, {17, 0, 33}};
   std::vector<Ref<Transform>> spawnPoints;
   for (size_t i = 0; i < std::size(spawnAt); ++i) {
-    SceneObject& p = Child(points, "Spawn" + std::to_string(i), spawnAt[i]);
+    SceneObject& p = Child(points, "Spawn" + std::to_string(i), spawnAt[i] + Vector3{0, -kPivotDepth, 0});
     p.transform().SetLocalEulerAngles({0, 180, 0});  // facing the near bank
     spawnPoints.emplace_back(&p.transform());
   }

@@ -71,7 +71,7 @@ void BuildGameScene(Scene& scene) {
   EncounterOptions encounterOptions;
   // The bridge's waves notice a defender at the bridge from across the wash, not one far down the line.
   EnemyOptions wave;
-  wave.detectionRange = 40.0f;
+  wave.detectionRange = 45.0f;
   encounterOptions.bridgeEnemies = {ZombieTemplate(wave), VampireTemplate(wave), GunmanTemplate(wave)};
   const EncounterRig encounters = BuildEncounterRig(scene, rig, line, yard, encounterOptions);
 

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/EncounterRig.h"
@@ -102,6 +103,40 @@ TEST_F(EncountersFlow, WalkingIntoTheCompoundInViewTheStalkerCatchesThePlayerAnd
   }
   EXPECT_GT(over, drone) << "sight, then the catch, then the death";
   for (const auto& l : d["log"]) EXPECT_NE(l["level"], "error") << l["text"];
+}
+
+// A quarter turn left off the deck, along the planks and into the sample yard until its zombie notices,
+// then a half turn and back out of the gate past the yard's turret, the zombie on the player's heels.
+constexpr const char* kPastTheYardTurret = R"({"actions": [
+  {"frame": 5, "axis": "Mouse X", "value": -1.8}, {"frame": 15, "axis": "Mouse X", "value": 0.0},
+  {"frame": 20, "key": "W"}, {"frame": 1300, "key": "W", "down": false},
+  {"frame": 1310, "axis": "Mouse X", "value": 3.6}, {"frame": 1320, "axis": "Mouse X", "value": 0.0},
+  {"frame": 1325, "key": "W"}, {"frame": 1800, "key": "W", "down": false}]})";
+
+TEST_F(EncountersFlow, TheYardTurretShootsTheZombieChasingThePlayerPastItUntilItLiesAsACorpse) {
+  const json d = Run(1900, kPastTheYardTurret);
+  std::vector<float> shots;
+  float death = -1.0f;
+  for (const auto& s : d["sounds"]) {
+    if (s["clip"] == "TurretShot") shots.push_back(s["time"]);
+    if (s["clip"] == "ZombieDeath") death = s["time"];
+  }
+  ASSERT_EQ(shots.size(), 4u) << "a zombie's 100 health is four turret shots";
+  for (size_t i = 1; i < shots.size(); ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 1.5f, 1.5f / 60.0f);
+  EXPECT_NEAR(death, shots.back(), 1e-3f) << "it dies to the fourth";
+  EXPECT_EQ(Text(d, "HUD/TurretAmmo/YardTurret/Count"), "96");
+  bool corpse = false, zombie = false;
+  for (const auto& o : d["objects"]) {
+    if (o["path"] == "LineRoot1/SampleYard/Zombie") zombie = true;
+    if (o["path"] == "LineRoot1/ParrentBot/Hips") corpse = o["layer"] == 10 && o["tag"] == "Bot";
+  }
+  EXPECT_FALSE(zombie) << "the zombie's object is gone";
+  EXPECT_TRUE(corpse) << "its corpse lies on the carriable layer";
+
+  // The count as the first shot lands: 100, then 99.
+  const int first = static_cast<int>(std::lround(shots.front() * 60.0f));
+  EXPECT_EQ(Text(Run(first - 2, kPastTheYardTurret), "HUD/TurretAmmo/YardTurret/Count"), "100");
+  EXPECT_EQ(Text(Run(first + 2, kPastTheYardTurret), "HUD/TurretAmmo/YardTurret/Count"), "99");
 }
 
 // From the finale start: two seconds of W into the bridge's trigger, E, then a half turn and away down the
