@@ -46,7 +46,8 @@ constexpr Color kCoat = Color::FromBytes(28, 26, 32);
 constexpr Color kCoatEdge = Color::FromBytes(48, 44, 52);
 constexpr Color kMask = Color::FromBytes(232, 226, 208);
 constexpr Color kSkin = Color::FromBytes(200, 196, 186);
-constexpr Color kEyeGlow = Color::FromBytes(255, 96, 24);
+// A cold glow, unlike any other eyes in the game (the vampires' are red, the zombies' yellow).
+constexpr Color kEyeGlow = Color::FromBytes(120, 235, 255);
 // The patrol runs along the compound's north half, beside the way from the gate to the east wall and more
 // than its reach from it; walking either way the stalker looks over that way, so a player walking in, or
 // standing at its end, meets its view before its reach.
@@ -210,11 +211,14 @@ StalkerParts BuildFigure(SceneObject& stalker) {
   head.AddComponent<SphereCollider>(0.24f);
   AddParts(head, {{"Neck", Shape::Cylinder, {0, -0.2f, 0}, {0.12f, 0.2f, 0.12f}, kSkin},
                   {"Hood", Shape::Sphere, {0, 0.04f, -0.04f}, {0.46f, 0.56f, 0.48f}, kCoat},
+                  {"HoodPeak", Shape::Sphere, {0, 0.22f, -0.08f}, {0.3f, 0.34f, 0.32f}, kCoat, {-20, 0, 0}},
                   {"Mask", Shape::Sphere, {0, 0, 0.13f}, {0.3f, 0.4f, 0.16f}, kMask},
+                  {"SocketL", Shape::Sphere, {-0.065f, 0.035f, 0.195f}, {0.1f, 0.075f, 0.03f}, palette::Coal},
+                  {"SocketR", Shape::Sphere, {0.065f, 0.035f, 0.195f}, {0.1f, 0.075f, 0.03f}, palette::Coal},
                   {"Brow", Shape::Box, {0, 0.07f, 0.205f}, {0.2f, 0.03f, 0.02f}, Color::FromBytes(150, 144, 132)},
                   {"Mouth", Shape::Box, {0, -0.1f, 0.2f}, {0.1f, 0.015f, 0.02f}, palette::Coal}});
   for (int side = -1; side <= 1; side += 2) {
-    SceneObject& eye = AddPart(head, {side < 0 ? "EyeL" : "EyeR", Shape::Sphere, {0.065f * static_cast<float>(side), 0.035f, 0.205f},
+    SceneObject& eye = AddPart(head, {side < 0 ? "EyeL" : "EyeR", Shape::Sphere, {0.065f * static_cast<float>(side), 0.035f, 0.212f},
                                       {0.075f, 0.045f, 0.03f}, kEyeGlow});
     Glow(eye);
   }

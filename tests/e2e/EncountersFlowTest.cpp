@@ -165,7 +165,7 @@ TEST_F(EncountersFlow, AtTheFinaleEInTheBridgeTriggerStartsTheCountdownAndHoldin
 
 // ---------------------------------------------------------------- a window shot
 
-TEST_F(EncountersFlow, TheCatchViewShowsThePaleMaskWithItsGlowingEyes) {
+TEST_F(EncountersFlow, TheCatchViewShowsThePaleMaskWithItsGlowingCyanEyes) {
   if (std::string why = MissingWindowTools(); !why.empty()) GTEST_SKIP() << why;
   // The same run headless first: the death's sound comes 5 s after the catch; the shot is taken 1 s into it.
   const json d = Run(60 * 70, kIntoTheCompound);
@@ -183,7 +183,7 @@ TEST_F(EncountersFlow, TheCatchViewShowsThePaleMaskWithItsGlowingEyes) {
   Picture pic;
   std::string error;
   ASSERT_TRUE(Shoot(o, dir, "catch.png", pic, error)) << error;
-  // The mask fills the middle of the view, pale over the dark coat below it; the eyes are hot orange
+  // The mask fills the middle of the view, pale over the dark coat below it; the eyes are cold cyan
   // pixels on it.
   const RegionStats mask = pic.Measure(pic.Fraction(0.45, 0.47, 0.55, 0.55));
   const RegionStats coat = pic.Measure(pic.Fraction(0.4, 0.68, 0.6, 0.78));
@@ -194,7 +194,7 @@ TEST_F(EncountersFlow, TheCatchViewShowsThePaleMaskWithItsGlowingEyes) {
   for (int y = face.y0; y < face.y1; ++y)
     for (int x = face.x0; x < face.x1; ++x) {
       const unsigned char* p = pic.At(x, y);
-      hot += p[0] > 200 && p[1] > 50 && p[1] < 150 && p[2] < 80;
+      hot += p[2] > 200 && p[1] > 180 && p[0] < 170;
     }
   EXPECT_GT(hot, 20) << "no glowing eyes";
   std::error_code ec;
