@@ -20,7 +20,7 @@ namespace dl::content {
 
 // ---------------------------------------------------------------- the stalker's gait
 
-void StalkerGait::OnCreate() {
+void StalkerGait::OnStart() {
   restPositions_.clear();
   restRotations_.clear();
   for (const Ref<Transform>& p : parts) {
@@ -31,7 +31,7 @@ void StalkerGait::OnCreate() {
 
 void StalkerGait::OnLateUpdate() {
   // A ragdoll (animator off) belongs to physics.
-  if (!animator || !animator->enabled()) return;
+  if (!animator || !animator->enabled() || restPositions_.size() != parts.size()) return;
   const float dt = Time::deltaTime();
   const bool gettingUp = animator->IsInState("DedRespawn") || animator->IsInState("DedRespawn2");
   const float speed = gettingUp ? 0.0f : animator->GetFloat("Speed");

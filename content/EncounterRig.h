@@ -77,7 +77,7 @@ class StalkerGait : public Behaviour {
   std::vector<Ref<Transform>> parts;
   float stride = 5.0f;  // radians of swing per unit of "Speed" per second
 
-  void OnCreate() override;
+  void OnStart() override;
   void OnLateUpdate() override;
 
  private:

@@ -103,6 +103,23 @@ TEST_F(EncounterScene, TheCompoundsNavMeshCoversItsOwnFloorOnly) {
   EXPECT_EQ(Stalker().points.size(), 3u);
 }
 
+TEST_F(EncounterScene, TheStalkersLegsSwingInOppositionAsItWalks) {
+  Load();
+  Transform& legL = Obj("Compound/Stalker/LegL").transform();
+  Transform& legR = Obj("Compound/Stalker/LegR").transform();
+  float widest = 0.0f;
+  bool opposed = true;
+  for (int i = 0; i < 240; ++i) {
+    Step();
+    const float l = Mathf::DeltaAngle(0.0f, legL.localEulerAngles().x);
+    const float r = Mathf::DeltaAngle(0.0f, legR.localEulerAngles().x);
+    widest = Mathf::Max(widest, Mathf::Abs(l));
+    if (Mathf::Abs(l) > 2.0f && l * r > 0.0f) opposed = false;
+  }
+  EXPECT_GT(widest, 8.0f) << "the legs hardly move";
+  EXPECT_TRUE(opposed);
+}
+
 TEST_F(EncounterScene, TheStalkerSeesThePlayerOnTheFloorButNotBehindCover) {
   Load();
   struct Case {
