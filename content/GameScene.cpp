@@ -43,8 +43,8 @@ void BuildGameScene(Scene& scene) {
   options.yaw = kPlayerSpawnYaw;
   options.spawnGround = false;  // the line brings its own ground
   PlayerRig rig = BuildPlayerRig(scene, options);
-  if (rig.camera)
-    if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
+  if (rig.view)
+    if (Camera* camera = rig.view->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
   LineRig line = BuildLineRig(scene);
   ConnectLineToPlayer(line, rig);
