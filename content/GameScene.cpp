@@ -1,11 +1,15 @@
 #include "content/Endings.h"
 #include "content/HandsRig.h"
+#include "content/HorseRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
 #include "content/MetaRig.h"
+#include "content/MonitorRig.h"
 #include "content/PlayerRig.h"
+#include "content/PropsRig.h"
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
+#include "content/TutorialRig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -21,6 +25,8 @@ namespace {
 // A bond in the cab, between the start view and the cab: the first E of a run takes it, the next one
 // boards the cab. Small, so the view past it is the line.
 constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.1f};
+// From a counter's display down to the ground in front of it, inside its trade zone.
+constexpr Vector3 kCounterStandOffset{0.0f, -kViewHeight, -1.2f};
 
 void PlaceCabBond(Scene& scene, const LineRig& line) {
   Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
@@ -54,7 +60,15 @@ void BuildGameScene(Scene& scene) {
   BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
   BindEndings(scene, rig, hands, line);
 
-  BuildMetaRig(scene, rig, line);
+  MetaHooks hooks;
+  hooks.horse = BuildHorseRig(rig, line).root;
+  const PropsRig props = BuildPropsRig(rig, line);
+  BuildMonitorRig(rig, line, props);
+  // The tutorial's buy step leads to where a buyer stands at the yard's display (a good for 150).
+  Vector3 counterStand = kSampleYardOrigin;
+  if (hands.display) counterStand = hands.display->transform().position() + kCounterStandOffset;
+  hooks.tutorial = BuildTutorialRig(rig, line, counterStand).tutorial;
+  BuildMetaRig(scene, rig, line, hooks);
   FitScreens(scene);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -23,6 +24,7 @@
 #include "game/line/PosterizeEffect.h"
 #include "game/line/RGBShiftEffect.h"
 #include "game/line/ScanlinesEffect.h"
+#include "game/player/AmbrelInputs.h"
 #include "game/player/ThirdPersonController.h"
 #include "support/EngineFixture.h"
 
@@ -142,6 +144,28 @@ TEST_F(MonitorTest, ACameraNumberOutsideTheListIsLoggedAndTheCamerasStayAsTheyWe
   }
   EXPECT_EQ(Clips().size(), clips);
   EXPECT_EQ(log.Count(LogLevel::Warning, "CameraTV: no camera"), 3);
+}
+
+TEST_F(MonitorTest, ARunEndingClosesTheMonitorItWasWatchingAndTheBodyStaysFrozen) {
+  SceneObject& bodyObj = Make("LiveBody");
+  bodyObj.AddComponent<CharacterController>();
+  bodyObj.AddComponent<AmbrelInputs>();
+  ThirdPersonController& live = bodyObj.AddComponent<ThirdPersonController>();
+  live.objCheck = &tv->transform();
+  tv->Player = &live;
+  Step();
+  for (const bool dayWon : {false, true}) {
+    SCOPED_TRACE(dayWon ? "day won" : "time over");
+    bodyObj.SetActive(true);
+    tv->ClickButton();
+    ASSERT_TRUE(panel->activeSelf());
+    if (dayWon) live.GameWinDay();
+    else live.GameOverScene();
+    EXPECT_TRUE(live.isInter);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(hudCanvas->enabled());
+    EXPECT_TRUE(playerCam->activeSelf());
+  }
 }
 
 // ---------------------------------------------------------------- the panel-only switcher
