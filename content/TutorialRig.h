@@ -35,7 +35,7 @@ inline constexpr Vector3 kTutorialEnd{28.5f, 2.0f, 150.0f};
 /// The texts of the five steps and the hint, as the panel shows them.
 inline constexpr const char* kTutorialTexts[5] = {
     "Возьмите мешок с деньгами у лагеря",
-    "Купите товар у прилавка: подержите E",
+    "Купите товар у прилавка: зажмите кнопку E",
     "Вернитесь к паровозу и сядьте в кабину",
     "Бросьте уголь в топку",
     "Зажмите W, чтобы поехать",
