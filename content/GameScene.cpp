@@ -1,4 +1,5 @@
 #include "content/Endings.h"
+#include "content/EnemyRig.h"
 #include "content/HandsRig.h"
 #include "content/HorseRig.h"
 #include "content/Kit.h"
@@ -10,7 +11,9 @@
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
 #include "content/TutorialRig.h"
+#include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,19 +51,30 @@ void BuildGameScene(Scene& scene) {
   options.position = kPlayerSpawn;
   options.yaw = kPlayerSpawnYaw;
   options.spawnGround = false;  // the line brings its own ground
+  options.ammoRevolver = kYardAmmoRevolver;
+  options.ammoShotgun = kYardAmmoShotgun;
+  options.ammoRifle = kYardAmmoRifle;
   PlayerRig rig = BuildPlayerRig(scene, options);
   if (rig.view)
     if (Camera* camera = rig.view->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
-  LineRig line = BuildLineRig(scene);
+  LineRigOptions lineOptions;
+  AddEnemiesToLine(lineOptions);
+  LineRig line = BuildLineRig(scene, lineOptions);
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
   HandsRig hands;
-  BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+  const SampleYard yard =
+      BuildSampleYard(scene, line.root1, [&](Transform& y) { hands = BuildHandsRig(scene, rig, &y); });
+  BuildEnemyRig(scene, line, yard.root);
   BindEndings(scene, rig, hands, line);
+  WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
 
+  // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
   MetaHooks hooks;
+  hooks.katana = weapons.katana;
+  if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
   hooks.horse = BuildHorseRig(rig, line).root;
   const PropsRig props = BuildPropsRig(rig, line);
   BuildMonitorRig(rig, line, props);

@@ -10,7 +10,9 @@
 
 #include "content/Clips.h"
 #include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "content/PlayerRig.h"
+#include "content/TestSettings.h"
 #include "content/Textures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
@@ -111,7 +113,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
 
   const Color dayLight = Color::FromBytes(255, 244, 214);
   const Color sunsetLight = Color::FromBytes(255, 150, 80);
-  const Color nightLight = Color::FromBytes(60, 70, 110);
+  const Color nightLight = Color::FromBytes(20, 28, 70);  // moonlight: dark and blue
   const Color sunriseLight = Color::FromBytes(255, 190, 150);
   clock.graddientDayToSunset = Gradient({{dayLight, 0}, {sunsetLight, 1}});
   clock.graddientSunsetToNight = Gradient({{sunsetLight, 0}, {nightLight, 1}});
@@ -126,7 +128,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   sun.color = dayLight;
   sun.intensity = 0.9f;
   RenderSettings::SetSun(&sun);
-  RenderSettings::SetAmbientLight(Color::FromBytes(92, 92, 102));
+  RenderSettings::SetAmbientLight(Color::white());  // the clock's day ambient, so every day looks alike
   RenderSettings::SetFog(true);
   RenderSettings::SetFogMode(FogMode::ExponentialSquared);
   RenderSettings::SetFogColor(haze);
@@ -236,6 +238,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   SceneObject& t = scene.CreateObject(name, &root.transform());
   train.object = &t;
   t.SetTag("Loco");
+  t.SetLayer(Layers::Zones);  // its riders' trigger stops no shot; the deck and boiler keep their own layers
   t.AddComponent<Rigidbody>().SetIsKinematic(true);
   // The riders' trigger: the whole train and the space above its deck.
   t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
@@ -301,6 +304,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
 
   // The firebox at the back of the boiler, just ahead of the stand.
   SceneObject& box = Child(t, "Firebox", {0.35f, 1.5f, -2.55f});
+  box.SetLayer(Layers::Zones);
   box.AddComponent<BoxCollider>(Vector3{0.9f, 0.8f, 0.5f}).SetIsTrigger(true);
   box.AddComponent<Rigidbody>().SetIsKinematic(true);  // its events stay on the firebox
   SceneObject& door = Child(box, "Door", {0, 0, -0.26f});
@@ -390,10 +394,15 @@ SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name,
   }
   lights.SetActive(false);
   SceneObject& bots = Child(fort, "FortBots", {0, 2, 0});
+  bots.SetLayer(Layers::Zones);
   bots.AddComponent<BoxCollider>(Vector3{28, 4, 28}).SetIsTrigger(true);
   bots.SetActive(false);
   Lamp(fort, "LampGate", {-17, 0, 4});
   Lamp(fort, "LampYard", {6, 0, 0});
+  // The fort's armoury: a rifle and a stick of dynamite on a crate in the yard.
+  Box(fort, "WeaponCrate", {2, 0.45f, 6}, {0.8f, 0.9f, 1.4f}, palette::Plank);
+  PlaceWeapon(scene, &fort, WeaponKind::Rifle, {2.0f, 0.95f, 5.5f}, {0, 0, 90});
+  PlaceWeapon(scene, &fort, WeaponKind::Dynamite, {2.1f, 0.96f, 6.5f});
   Child(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
 
   SceneObject& entry = Child(fort, "Entry", {-12, 2, 0});
@@ -518,6 +527,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
   rig.clock = &clock;
+  ApplyTestClockStart(clock);
   Light& sun = BuildSky(scene, clock);
   clock.globalLight = &sun;
   AudioSource& nightSound = clockObj.AddComponent<AudioSource>();
@@ -575,6 +585,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   Lamp(root1, "CampLamp", {-6, 0, 4});
   Child(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
   SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, palette::Water, false);
+  trough.SetLayer(Layers::Zones);
   trough.AddComponent<BoxCollider>().SetIsTrigger(true);
   trough.AddComponent<FireKitchen>();
   SceneObject& pool = Child(root1, "BaseFire", {0, 0, 0});
@@ -583,7 +594,13 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   for (int i = 0; i < 4; ++i) {
     SceneObject& fire = Child(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
     fire.SetTag("Fire");
+    fire.SetLayer(Layers::Zones);
     fire.AddComponent<SphereCollider>(0.6f, Vector3{0, 0.5f, 0}).SetIsTrigger(true);
+    // Its flame lights dynamite: a "Torch" trigger of its own, so the fire keeps its "Fire" tag.
+    SceneObject& torch = Child(fire, "Torch", {0, 0.5f, 0});
+    torch.SetTag("Torch");
+    torch.SetLayer(Layers::Zones);
+    torch.AddComponent<SphereCollider>(0.5f).SetIsTrigger(true);
     fire.AddComponent<Rigidbody>().SetIsKinematic(true);
     ParticleSystem& flame = fire.AddComponent<ParticleSystem>();
     flame.emissionRate = 20.0f;
@@ -611,6 +628,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   // Entry 8 is never shown by the line; it stands opposite the finale fort.
   forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  for (const Ref<SceneObject>& fort : forts) rig.forts.push_back(fort.get());
 
   SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);

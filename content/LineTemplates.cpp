@@ -4,6 +4,7 @@
 
 #include "content/Kit.h"
 #include "content/LineRig.h"
+#include "content/WeaponsRig.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -105,8 +106,8 @@ TemplateRef ArkaTemplate() {
   });
 }
 
-TemplateRef CityTemplate() {
-  return MakeTemplate("City", [](SceneObject& r) {
+TemplateRef CityTemplate(const std::function<void(SceneObject&)>& dress) {
+  return MakeTemplate("City", [dress](SceneObject& r) {
     const float zs[3] = {-26, 0, 26};
     const Color fronts[3] = {Color::FromBytes(180, 140, 100), Color::FromBytes(160, 120, 90),
                              Color::FromBytes(200, 170, 130)};
@@ -118,8 +119,13 @@ TemplateRef CityTemplate() {
           fronts[(i + 1) % 3]);
     }
     Box(r, "Saloon", {0, 4, 48}, {16, 8, 10}, Color::FromBytes(150, 100, 70));
+    // A bench before the saloon with a shotgun and an axe on it.
+    Box(r, "WeaponBench", {3, 0.4f, 41}, {0.7f, 0.8f, 2.0f}, palette::Wood);
+    PlaceWeapon(r.scene(), &r, WeaponKind::Shotgun, {3.0f, 0.85f, 40.5f}, {0, 0, 90});
+    PlaceWeapon(r.scene(), &r, WeaponKind::Axe, {3.1f, 0.85f, 41.3f}, {0, 0, 90});
     Lamp(r, "StreetLampN", {-5, 0, 14});
     Lamp(r, "StreetLampS", {5, 0, -14});
+    if (dress) dress(r);
   });
 }
 
@@ -231,7 +237,7 @@ TemplateRef HouseTemplate(const char* name, Vector3 size, Color walls, const std
 LineTemplates MakeLineTemplates(const LineRigOptions& options) {
   LineTemplates t;
   t.arka = ArkaTemplate();
-  t.city = CityTemplate();
+  t.city = CityTemplate(options.dressCity);
   t.cactus = CactusTemplate();
   t.rock = RockTemplate();
   t.tree = TreeTemplate();
