@@ -2,6 +2,7 @@
 // turns both up to 10 for half a second after each switch.
 #pragma once
 
+#include "engine/render/EffectShaderNames.h"
 #include "engine/render/Material.h"
 #include "game/line/ImageEffect.h"
 
@@ -9,7 +10,7 @@ namespace dl {
 
 class BadTVEffect : public ImageEffect {
  public:
-  static constexpr const char* kShader = "Hidden/BadTV";
+  static constexpr const char* kShader = EffectShaderNames::kBadTV;
   float thickDistort = 3.0f;  // 0.1 to 10
   float fineDistort = 1.0f;   // 0.1 to 10
 

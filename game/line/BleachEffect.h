@@ -1,6 +1,7 @@
 // BleachEffect: the bleach-bypass look, by strength.
 #pragma once
 
+#include "engine/render/EffectShaderNames.h"
 #include "engine/render/Material.h"
 #include "game/line/ImageEffect.h"
 
@@ -8,7 +9,7 @@ namespace dl {
 
 class BleachEffect : public ImageEffect {
  public:
-  static constexpr const char* kShader = "Hidden/Bleach";
+  static constexpr const char* kShader = EffectShaderNames::kBleach;
   float strength = 1.0f;  // 0 to 2
 
   BleachEffect() : ImageEffect(kShader) {}

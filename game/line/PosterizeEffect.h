@@ -1,6 +1,7 @@
 // PosterizeEffect: each colour channel cut to `level` steps. The material reads the level as a float.
 #pragma once
 
+#include "engine/render/EffectShaderNames.h"
 #include "engine/render/Material.h"
 #include "game/line/ImageEffect.h"
 
@@ -8,7 +9,7 @@ namespace dl {
 
 class PosterizeEffect : public ImageEffect {
  public:
-  static constexpr const char* kShader = "Hidden/Posterize";
+  static constexpr const char* kShader = EffectShaderNames::kPosterize;
   int level = 4;  // 2 to 255
 
   PosterizeEffect() : ImageEffect(kShader) {}

@@ -2,6 +2,7 @@
 // "_Grayscale" and "_Amount" are written as ints, the rest as floats.
 #pragma once
 
+#include "engine/render/EffectShaderNames.h"
 #include "engine/render/Material.h"
 #include "game/line/ImageEffect.h"
 
@@ -9,7 +10,7 @@ namespace dl {
 
 class ScanlinesEffect : public ImageEffect {
  public:
-  static constexpr const char* kShader = "Hidden/Scanlines";
+  static constexpr const char* kShader = EffectShaderNames::kScanlines;
   int grayscale = 0;      // 0 or 1
   int amount = 800;       // 100 to 1000
   float strength = 0.9f;  // 0 to 2
