@@ -108,16 +108,19 @@ SceneObject& BuildRecorder(Scene& scene, Transform& root, CameraRecord*& out) {
   }
 
   SceneObject& canvas = OwnCanvas(scene, "Panel", 6, &rec.transform());
+  // The title above the strip and the buttons below it, centred on it.
   const float top = -(1.0f - kRecorderViewport.y - kRecorderViewport.height) * kDesignSize.y;
-  Label(canvas, "Title", {0.5f, 1}, {0, top + 24}, {400, 40}, "Запись", {26, TextAnchor::MiddleCenter, Color(1, 0.4f, 0.35f, 1)});
+  const float mid = (kRecorderViewport.center().x - 0.5f) * kDesignSize.x;
+  Label(canvas, "Title", {0.5f, 1}, {mid, top + 24}, {400, 40}, "Запись", {26, TextAnchor::MiddleCenter, Color(1, 0.4f, 0.35f, 1)});
   Ref<CameraRecord> ref(&record);
   const float below = kRecorderViewport.y * kDesignSize.y - 40;
   for (int i = 0; i < 3; ++i) {
-    Button& b = LabelledButton(canvas, "Cam" + std::to_string(i + 1), {0.5f, 0}, {-195.0f + 130.0f * static_cast<float>(i), below},
-                               {110, 60}, std::to_string(i + 1), {.fontSize = 28});
+    Button& b = LabelledButton(canvas, "Cam" + std::to_string(i + 1), {0.5f, 0},
+                               {mid - 195.0f + 130.0f * static_cast<float>(i), below}, {110, 60}, std::to_string(i + 1),
+                               {.fontSize = 28});
     b.onClick.AddListener([ref, i] { if (ref) ref->ButtonCam(i); });
   }
-  LabelledButton(canvas, "Close", {0.5f, 0}, {195, below}, {110, 60}, "X", {.fontSize = 28})
+  LabelledButton(canvas, "Close", {0.5f, 0}, {mid + 195, below}, {110, 60}, "X", {.fontSize = 28})
       .onClick.AddListener([ref] { if (ref) ref->CloseCanvasCamers(); });
   record.objCanvas = &rec;
   rec.SetActive(false);

@@ -11,7 +11,7 @@
 //                                    and Close; the player's HUD is disabled while it shows
 //   LineRoot1/Recorder               CameraRecord's objCanvas (off): Panel (its own canvas: Cam1..Cam3,
 //                                    Close) and Cameras/Rec0..Rec2, cameras with BadTVEffect on that draw in
-//                                    a small viewport at the top of the screen; closing the panel takes
+//                                    a small viewport high on the screen; closing the panel takes
 //                                    them with it
 // The player's view (PlayerRig's View) is what the monitor switches off; the hub keeps running.
 #pragma once
@@ -35,8 +35,9 @@ struct PropsRig;
 inline constexpr Vector3 kCameraMast{-12.0f, 0.0f, -14.0f};
 inline constexpr Vector3 kMastView{-12.0f, 5.2f, -14.0f};
 inline constexpr Vector3 kMastViewEuler{12.0f, 29.0f, 0.0f};
-/// Where the recorder's cameras draw: a strip across the top of the screen (viewport units).
-inline constexpr Rect kRecorderViewport{0.08f, 0.6f, 0.84f, 0.22f};
+/// Where the recorder's cameras draw: a strip near the top of the screen, clear of the portrait (viewport
+/// units).
+inline constexpr Rect kRecorderViewport{0.18f, 0.58f, 0.7f, 0.2f};
 
 struct MonitorRig {
   CameraTV* monitor = nullptr;
