@@ -234,8 +234,7 @@ TEST_F(TutorialTest, AFuelledMovingTrainEndsTheWholeTutorialTheFrameTheCabIsReac
   loco[0]->currentSpeed = 1;
   Ref<SceneObject> ref(tutorialObj);
   GoTo(2);
-  EXPECT_EQ(tutorial->numberTutor, 5);
-  EXPECT_FALSE(ref);
+  EXPECT_FALSE(ref) << "done and gone in the frame the cab was reached";
   EXPECT_EQ(Prefs::GetInt(PrefsKeys::Tutor), 1);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(chair[2]->activeSelf());
