@@ -23,7 +23,7 @@ namespace dl::content {
 
 namespace {
 
-constexpr Color kCoat = Color::FromBytes(128, 78, 42);
+constexpr Color kCoat = Color::FromBytes(146, 90, 50);
 constexpr Color kDark = Color::FromBytes(58, 36, 22);
 constexpr Color kHoof = Color::FromBytes(40, 34, 30);
 constexpr Color kLeather = Color::FromBytes(70, 40, 24);
@@ -69,7 +69,7 @@ HorseRig BuildHorseRig(const PlayerRig& player, const LineRig& line) {
   // One solid shape for the ray and the ground, up to the saddle: the ray from a standing eye meets it.
   root.AddComponent<BoxCollider>(Vector3{0.72f, 1.8f, 2.1f}, Vector3{0, 0.9f, 0.1f});
   Rigidbody& body = root.AddComponent<Rigidbody>();
-  body.SetMass(2.0f);  // light enough for the carrier to lift
+  body.SetMass(1.0f);  // the carrier moves it as readily as loot
   Horse& horse = root.AddComponent<Horse>();
   out.horse = &horse;
   BuildFigure(root);
