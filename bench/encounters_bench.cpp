@@ -2,7 +2,9 @@
 // "game.start" = "finale") with the 26 enemies of a full defence hunting the defender at the near end of
 // the bridge and the bridge's turret firing at them. Target: the median frame at 1 ms or less, headless.
 // Each run times the same 20 s of play after the enemies have come across; fallen enemies are replaced
-// between frames so 26 keep hunting. The median is the counter frame_median_ms.
+// between frames so 26 keep hunting. The median is the counter frame_median_ms. The second case switches
+// off the player's danger-music zone (a 20 m trigger sphere round the player, which meets every enemy of
+// the crowd each physics step) to show what that zone costs of the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,6 +80,8 @@ struct BridgeScene {
 
 void BM_BridgeFrameWithTwentySixEnemiesAndItsTurret(benchmark::State& state) {
   BridgeScene scene;
+  if (state.range(0) == 0)
+    if (dl::SceneObject* zone = scene.engine.scene().Find("DangerZone")) zone->SetActive(false);
   const int ammo = scene.turret ? scene.turret->currentAmmo : 0;
   std::vector<double> frames;
   frames.reserve(4096);
@@ -100,6 +104,11 @@ void BM_BridgeFrameWithTwentySixEnemiesAndItsTurret(benchmark::State& state) {
   for (dl::EnemyCore* e : scene.engine.scene().FindObjectsOfType<dl::EnemyCore>()) chasing += e->isPursuit;
   state.counters["chasing"] = chasing;
 }
-BENCHMARK(BM_BridgeFrameWithTwentySixEnemiesAndItsTurret)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_BridgeFrameWithTwentySixEnemiesAndItsTurret)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("dangerZone")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
 
 }  // namespace
