@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/BagMoney.h"
+#include "game/activities/CounterTrader.h"
 #include "game/activities/GunShop.h"
 #include "game/enemies/EnemyBlock.h"
 #include "game/player/CameraMoving.h"
@@ -34,35 +35,6 @@
 namespace dl::content {
 
 namespace {
-
-// Stand-ins for the goods display and the trader until trade lands: enough to see the shop panel and a
-// purchase in the scene.
-class DemoDisplay : public Behaviour, public IShop {
- public:
-  int price = 0;
-  int item = 0;
-  int amountCashTraid() const override { return price; }
-  int numTraidObject() const override { return item; }
-  void SetShopInfo(int cashAmount, int traidId) override {
-    price = cashAmount;
-    item = traidId;
-  }
-  int GetShopBuyInfo() override { return item; }
-};
-
-class DemoTrader : public Behaviour, public ITraid {
- public:
-  std::vector<TemplateRef> goods;
-  Ref<Transform> spawnPoint;
-  void SpawnTraid(int num) override {
-    if (num < 0 || num >= static_cast<int>(goods.size())) {
-      Log::Error(Format("DemoTrader: no goods number {0} ({1} goods)", num, static_cast<int>(goods.size())));
-      return;
-    }
-    const Transform& at = spawnPoint ? *spawnPoint : transform();
-    scene().Instantiate(goods[static_cast<size_t>(num)], at.position(), at.rotation());
-  }
-};
 
 // The hub's health as a number beside its slider, so runs without a window can read it.
 class HealthReadout : public Behaviour {
@@ -236,8 +208,8 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   trade.SetTag("Traid");
   trade.transform().SetPosition({-5, 1, -5});
   trade.AddComponent<BoxCollider>(Vector3{4, 2.5f, 4}).SetIsTrigger(true);
-  DemoTrader& trader = trade.AddComponent<DemoTrader>();
-  trader.goods.push_back(MakeTemplate("Goods", [](SceneObject& root) {
+  Market& trader = trade.AddComponent<Market>();
+  trader.prefab.push_back(MakeTemplate("Goods", [](SceneObject& root) {
     root.SetTag("Inter");
     root.SetLayer(Layers::Interactive);
     root.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
@@ -247,7 +219,7 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   }));
   SceneObject& spawn = scene.CreateObject("GoodsPoint", &trade.transform());
   spawn.transform().SetPosition({-6.5f, 0.5f, -5});
-  trader.spawnPoint = &spawn.transform();
+  trader.pointSpawn = &spawn.transform();
   out.tradeZone = &trade;
 
   SceneObject& display = scene.CreateObject("GunDisplay", worldRoot);
@@ -255,10 +227,9 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   display.transform().SetPosition({-5, kViewHeight, -3.5f});
   display.transform().SetLocalScale({0.6f, 0.4f, 0.2f});
   display.AddComponent<BoxCollider>();
-  display.AddComponent<GunShop>();
-  DemoDisplay& shop = display.AddComponent<DemoDisplay>();
-  shop.price = 150;
-  shop.item = 0;
+  GunShop& shop = display.AddComponent<GunShop>();
+  shop._amountCashTraid = 150;
+  shop._numTraidObject = 0;
   AddPrimitiveRenderer(display, PrimitiveType::Cube, Color::FromBytes(120, 80, 160));
   out.display = &display;
 
