@@ -17,6 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -32,6 +33,7 @@ namespace dl::test::activities {
 class ActivityTest : public EngineTest {
  protected:
   void SetUp() override {
+    Prefs::DeleteAll();  // the store outlives engines
     canvas = &Make("HUD");
     RectTransform::GetOrAdd(*canvas);
     canvas->AddComponent<Canvas>();
