@@ -5,18 +5,18 @@
 
 namespace dl {
 
-float Seesaw::Read(const Quaternion& q, const Quaternion& hemisphere) const {
-  const float sign = Quaternion::Dot(q, hemisphere) < 0 ? -1.0f : 1.0f;
+float Seesaw::Read(const Quaternion& q) const {
+  const float sign = q.w < 0 ? -1.0f : 1.0f;
   return sign * (TestedComponent() == 0 ? q.x : q.z);
 }
 
 void Seesaw::OnLateUpdate() {
   const Quaternion now = transform().rotation();
-  if (Read(now, rot) >= Read(rot, rot)) {
+  if (Read(now) >= Read(rot)) {
     isCheckStart = false;
     if (!IsRunning(towardsRot2_)) towardsRot2_ = StartRoutine(RestThenBack());
   }
-  if (Read(now, rot2) <= Read(rot2, rot2)) {
+  if (Read(now) <= Read(rot2)) {
     isCheckBack = false;
     if (!IsRunning(towardsRot_)) towardsRot_ = StartRoutine(RestThenStart());
   }

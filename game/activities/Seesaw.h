@@ -1,8 +1,8 @@
 // The seesaws: one scheme in two classes that differ only in the component of the world rotation's
 // quaternion they test (Balancer z, BalancerX x; rot holds the larger value of it). After every frame the
 // piece turns towards rot or rot2 at `speed` degrees a second, rests `timer` seconds at each and turns
-// back. The last step lands exactly on the target (same sign), so the reach test cannot miss it and stall
-// the piece; components are read in the target's hemisphere, since q and -q are one rotation.
+// back. The last step lands exactly on the target, so the reach test cannot miss it and stall the piece;
+// components are read from the form with w >= 0, so a target written as -q compares the same.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -28,7 +28,8 @@ class Seesaw : public Behaviour {
   virtual int TestedComponent() const = 0;
 
  private:
-  float Read(const Quaternion& q, const Quaternion& hemisphere) const;
+  /// The tested component, read with w >= 0 (q and -q are one rotation).
+  float Read(const Quaternion& q) const;
   void TurnTowards(const Quaternion& target, float maxDegrees);
   Routine RestThenBack();
   Routine RestThenStart();
