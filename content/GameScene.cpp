@@ -1,4 +1,5 @@
 #include "content/HandsRig.h"
+#include "content/Kit.h"
 #include "content/LineRig.h"
 #include "content/PlayerRig.h"
 #include "content/Scenes.h"
@@ -32,7 +33,7 @@ void PlaceCabBond(Scene& scene, const LineRig& line) {
   bond.AddComponent<BoxCollider>().SetIsTrigger(true);
   // Its own kinematic body, so the interaction ray names the bond and not the train it rides on.
   bond.AddComponent<Rigidbody>().SetIsKinematic(true);
-  AddPrimitiveRenderer(bond, PrimitiveType::Cube, Color::FromBytes(90, 160, 90));
+  AddPrimitiveRenderer(bond, PrimitiveType::Cube, palette::Bond);
 }
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "content/Clips.h"
+#include "content/Kit.h"
 #include "content/PlayerRig.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/nav/PathGraph.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,8 +26,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -52,9 +49,7 @@ namespace dl::content {
 
 namespace {
 
-using line::Box;
 using line::Lamp;
-using line::Point;
 
 constexpr float kRailsLength = HeadTrigger::kRailsLength;
 constexpr float kShift = ObjectSpawner::kWorldShift;
@@ -68,13 +63,6 @@ constexpr float kStationLocalZ = 8 * kShift + 300.0f;  // on root 1's frame
 constexpr float kGroundCentreZ = (kZoneStartZ + kLineTriggerZ) * 0.5f;
 constexpr float kGroundLength = 3000.0f;
 constexpr float kGroundWidth = 600.0f;
-
-constexpr Color kGroundColor = Color::FromBytes(214, 184, 132);
-constexpr Color kFinalGroundColor = Color::FromBytes(186, 150, 110);
-constexpr Color kIron = Color::FromBytes(60, 60, 66);
-constexpr Color kSteel = Color::FromBytes(120, 120, 128);
-constexpr Color kWood = Color::FromBytes(120, 84, 50);
-constexpr Color kFortWall = Color::FromBytes(150, 110, 70);
 
 SceneObject& Root(Scene& scene, const char* name) { return scene.CreateObject(name); }
 
@@ -144,46 +132,18 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
 
 // ---------------------------------------------------------------- the line's HUD
 
-RectTransform& Ui(Scene& s, const char* name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  SceneObject& o = s.CreateObject(name, &parent.transform());
-  RectTransform& r = RectTransform::GetOrAdd(o);
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = pos;
-  r.sizeDelta = size;
-  return r;
-}
-
-Text& HudText(Scene& s, const char* name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-              const std::string& value, int fontSize) {
-  RectTransform& r = Ui(s, name, parent, anchor, pos, size);
-  Text& t = r.gameObject().AddComponent<Text>();
-  t.text = value;
-  t.fontSize = fontSize;
-  t.alignment = TextAnchor::MiddleCenter;
-  t.color = Color::white();
-  t.raycastTarget = false;
-  return t;
-}
-
 // Clock, odometer and the win panel, on a canvas of their own above the player's HUD.
 SceneObject& BuildHud(Scene& scene, TimeManager& clock, Text*& odometer) {
-  SceneObject& hud = scene.CreateObject("LineHUD");
-  RectTransform::GetOrAdd(hud);
-  hud.AddComponent<Canvas>().sortingOrder = 1;
-  CanvasScaler& scaler = hud.AddComponent<CanvasScaler>();
-  scaler.referenceResolution = {720, 1280};
-  scaler.matchWidthOrHeight = 0.5f;
+  SceneObject& hud = ScreenCanvas(scene, "LineHUD", 1);
 
-  clock.timeText = &HudText(scene, "Clock", hud, {0.5f, 1}, {0, -80}, {240, 40}, "05:00 AM", 30);
-  clock.timeText2 = &HudText(scene, "Clock2", hud, {0.5f, 1}, {0, -120}, {240, 40}, "", 30);
-  odometer = &HudText(scene, "Odometer", hud, {0, 1}, {120, -250}, {220, 40}, "0 м", 26);
+  clock.timeText = &Label(hud, "Clock", {0.5f, 1}, {0, -80}, {240, 40}, "05:00 AM", {30});
+  clock.timeText2 = &Label(hud, "Clock2", {0.5f, 1}, {0, -120}, {240, 40}, "", {30});
+  odometer = &Label(hud, "Odometer", {0, 1}, {120, -250}, {220, 40}, "0 м", {26});
 
-  RectTransform& win = Ui(scene, "WinPanel", hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
-  Image& shade = win.gameObject().AddComponent<Image>();
-  shade.color = Color(0.1f, 0.25f, 0.1f, 0.75f);
-  HudText(scene, "Title", win.gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 80}, "Победа!", 48);
-  clock.textRecord = &HudText(scene, "Record", win.gameObject(), {0.5f, 0.5f}, {0, 20}, {400, 60}, "00:00:00", 40);
+  RectTransform& win = Ui(hud, "WinPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  AddImage(win.gameObject(), Color(0.1f, 0.25f, 0.1f, 0.75f));
+  Label(win.gameObject(), "Title", {0.5f, 0.5f}, {0, 120}, {600, 80}, "Победа!", {48});
+  clock.textRecord = &Label(win.gameObject(), "Record", {0.5f, 0.5f}, {0, 20}, {400, 60}, "00:00:00", {40});
   win.gameObject().SetActive(false);
   clock.objPanelWin = &win.gameObject();
   return hud;
@@ -199,22 +159,22 @@ struct Train {
 };
 
 SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
-  SceneObject& w = Point(parent, name.c_str(), localPosition);
-  SceneObject& rim = Point(w, "Rim", {0, 0, 0});
+  SceneObject& w = Child(parent, name.c_str(), localPosition);
+  SceneObject& rim = Child(w, "Rim", {0, 0, 0});
   rim.transform().SetLocalEulerAngles({0, 0, 90});
   rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
-  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, kIron);
+  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, palette::Iron);
   return w;
 }
 
 // A needle on a horizontal dial: it turns about its own y axis.
 Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face) {
-  SceneObject& dial = Point(parent, name, localPosition);
-  SceneObject& plate = Point(dial, "Face", {0, 0, 0});
+  SceneObject& dial = Child(parent, name, localPosition);
+  SceneObject& plate = Child(dial, "Face", {0, 0, 0});
   plate.transform().SetLocalScale({0.36f, 0.02f, 0.36f});
   AddPrimitiveRenderer(plate, PrimitiveType::Cylinder, face);
-  SceneObject& needle = Point(dial, "Needle", {0, 0.03f, 0});
-  SceneObject& bar = Point(needle, "Bar", {0, 0, 0.07f});
+  SceneObject& needle = Child(dial, "Needle", {0, 0.03f, 0});
+  SceneObject& bar = Child(needle, "Bar", {0, 0, 0.07f});
   bar.transform().SetLocalScale({0.02f, 0.01f, 0.15f});
   AddPrimitiveRenderer(bar, PrimitiveType::Cube, Color::red());
   return needle.transform();
@@ -230,21 +190,21 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   // The riders' trigger: the whole train and the space above its deck.
   t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
 
-  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, kWood);
-  SceneObject& boiler = Point(t, "Boiler", {0.35f, 2.0f, 2.0f});
+  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, palette::Wood);
+  SceneObject& boiler = Child(t, "Boiler", {0.35f, 2.0f, 2.0f});
   boiler.transform().SetLocalEulerAngles({90, 0, 0});
   boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
   AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
   boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
   Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
-  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, kIron, false);
-  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, kIron, false);
+  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
+  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
   Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
 
-  SceneObject& chimney = Point(t, "Chimney", {0.35f, 3.1f, 5.6f});
+  SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
   chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, kIron);
-  SceneObject& smokeObj = Point(t, "Smoke", {0.35f, 3.8f, 5.6f});
+  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, palette::Iron);
+  SceneObject& smokeObj = Child(t, "Smoke", {0.35f, 3.8f, 5.6f});
   smokeObj.transform().SetLocalEulerAngles({-90, 0, 0});  // particles leave along forward: up
   ParticleSystem& smoke = smokeObj.AddComponent<ParticleSystem>();
   smoke.emissionRate = 8.0f;
@@ -267,38 +227,36 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   loco.textKm = odometer;
   loco.parrentGame = &root;
   loco.parrentsGame2 = &root2;
-  AudioSource& engine = t.AddComponent<AudioSource>();
+  AudioSource& engine = AddSfxSource(t);
   engine.clip = Clip("EngineLoop");
   engine.loop = true;
-  engine.playOnAwake = false;
   engine.spatialBlend = 0.0f;
-  if (auto mixer = AudioSystem::Current().mixer()) engine.outputAudioMixerGroup = mixer->FindGroup("SFX");
   loco.sound = &engine;
 
   // The driver's stand: gauges on a low dashboard, the lever (the cab the ray hits) and the seat.
-  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, kSteel);
+  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, palette::Steel);
   loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.62f, 2.22f, -3.0f}, Color::white());
   loco.arrow = &Gauge(t, "FuelGauge", {-0.25f, 2.22f, -3.0f}, Color::FromBytes(250, 230, 160));
 
-  SceneObject& cab = Point(t, "Cab", kCabPosition);
+  SceneObject& cab = Child(t, "Cab", kCabPosition);
   cab.SetTag("Car");
   cab.SetLayer(Layers::Interactive);
   cab.transform().SetLocalScale({0.16f, 2.0f, 0.16f});
-  AddPrimitiveRenderer(cab, PrimitiveType::Cube, Color::FromBytes(200, 40, 30));
+  AddPrimitiveRenderer(cab, PrimitiveType::Cube, palette::Signal);
   BoxCollider& boarding = cab.AddComponent<BoxCollider>();
   cab.AddComponent<Rigidbody>().SetIsKinematic(true);  // the ray then names the cab, not the train
   TriggerCarInput& car = cab.AddComponent<TriggerCarInput>();
   train.cab = &car;
   car.col = &boarding;
   car.Loco = &loco;
-  SceneObject& seat = Point(t, "SeatPoint", kSeatPosition);
+  SceneObject& seat = Child(t, "SeatPoint", kSeatPosition);
   car.poinInput = &seat.transform();
 
   // The firebox at the back of the boiler, just ahead of the stand.
-  SceneObject& box = Point(t, "Firebox", {0.35f, 1.5f, -2.55f});
+  SceneObject& box = Child(t, "Firebox", {0.35f, 1.5f, -2.55f});
   box.AddComponent<BoxCollider>(Vector3{0.9f, 0.8f, 0.5f}).SetIsTrigger(true);
   box.AddComponent<Rigidbody>().SetIsKinematic(true);  // its events stay on the firebox
-  SceneObject& door = Point(box, "Door", {0, 0, -0.26f});
+  SceneObject& door = Child(box, "Door", {0, 0, -0.26f});
   door.transform().SetLocalScale({0.7f, 0.6f, 0.04f});
   AddPrimitiveRenderer(door, PrimitiveType::Cube, Color::FromBytes(40, 20, 10));
   LocoPechka& firebox = box.AddComponent<LocoPechka>();
@@ -311,11 +269,11 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   // The tender: coal to feed the firebox with.
   for (int i = 0; i < 6; ++i) {
     const std::string n = "Coal" + std::to_string(i);
-    SceneObject& coal = Point(t, n.c_str(), {-0.3f + 0.5f * static_cast<float>(i % 3), 1.2f, -6.2f + 0.6f * static_cast<float>(i / 3)});
+    SceneObject& coal = Child(t, n.c_str(), {-0.3f + 0.5f * static_cast<float>(i % 3), 1.2f, -6.2f + 0.6f * static_cast<float>(i / 3)});
     coal.SetTag("Inter");
     coal.SetLayer(Layers::Interactive);
     coal.transform().SetLocalScale({0.3f, 0.3f, 0.3f});
-    AddPrimitiveRenderer(coal, PrimitiveType::Cube, Color::FromBytes(30, 30, 32));
+    AddPrimitiveRenderer(coal, PrimitiveType::Cube, palette::Coal);
     coal.AddComponent<BoxCollider>();
     coal.AddComponent<Rigidbody>().SetMass(1.0f);
     coal.AddComponent<Topka>().scoreFuel = kCoalFuel;
@@ -331,10 +289,10 @@ Transform& RailPiece(Scene& scene, SceneObject& root, const char* name, float z,
                      const char* behind) {
   SceneObject& piece = scene.CreateObject(name, &root.transform());
   piece.transform().SetLocalPosition({0, 0, z});
-  Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, kSteel, false);
-  Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, kSteel, false);
+  Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
+  Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
   for (int i = 0; i < 2; ++i) {
-    SceneObject& marker = Point(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
+    SceneObject& marker = Child(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
     marker.SetTag(i == 0 ? ahead : behind);
     marker.SetLayer(Layers::IgnoreRaycast);
     marker.AddComponent<BoxCollider>(Vector3{8, 6, 1}).SetIsTrigger(true);
@@ -349,32 +307,32 @@ SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name,
   SceneObject& fort = scene.CreateObject(name, &parent);
   fort.transform().SetLocalPosition(localPosition);
   // A 30 x 30 yard with its gate on the track side (-x).
-  Box(fort, "WallN", {0, 2, 15}, {30, 4, 1}, kFortWall);
-  Box(fort, "WallS", {0, 2, -15}, {30, 4, 1}, kFortWall);
-  Box(fort, "WallE", {15, 2, 0}, {1, 4, 30}, kFortWall);
-  Box(fort, "WallWN", {-15, 2, 9}, {1, 4, 12}, kFortWall);
-  Box(fort, "WallWS", {-15, 2, -9}, {1, 4, 12}, kFortWall);
-  Box(fort, "TowerNE", {13, 4, 13}, {3, 8, 3}, kWood);
-  Box(fort, "TowerSE", {13, 4, -13}, {3, 8, 3}, kWood);
-  SceneObject& gate = Box(fort, "Gate", {-15, 1.5f, 0}, {0.6f, 3, 6}, kWood);
+  Box(fort, "WallN", {0, 2, 15}, {30, 4, 1}, palette::FortWall);
+  Box(fort, "WallS", {0, 2, -15}, {30, 4, 1}, palette::FortWall);
+  Box(fort, "WallE", {15, 2, 0}, {1, 4, 30}, palette::FortWall);
+  Box(fort, "WallWN", {-15, 2, 9}, {1, 4, 12}, palette::FortWall);
+  Box(fort, "WallWS", {-15, 2, -9}, {1, 4, 12}, palette::FortWall);
+  Box(fort, "TowerNE", {13, 4, 13}, {3, 8, 3}, palette::Wood);
+  Box(fort, "TowerSE", {13, 4, -13}, {3, 8, 3}, palette::Wood);
+  SceneObject& gate = Box(fort, "Gate", {-15, 1.5f, 0}, {0.6f, 3, 6}, palette::Wood);
   SceneObject& banner = Box(fort, "Banner", {-16, 5, 4}, {0.1f, 2, 3}, Color::red(), false);
-  SceneObject& lights = Point(fort, "FortLights", {0, 0, 0});
+  SceneObject& lights = Child(fort, "FortLights", {0, 0, 0});
   for (int i = 0; i < 2; ++i) {
-    SceneObject& l = Point(lights, i == 0 ? "LightN" : "LightS", {5, 4, i == 0 ? 8.0f : -8.0f});
+    SceneObject& l = Child(lights, i == 0 ? "LightN" : "LightS", {5, 4, i == 0 ? 8.0f : -8.0f});
     Light& light = l.AddComponent<Light>();
     light.type = LightType::Point;
     light.color = Color::FromBytes(255, 190, 110);
     light.range = 18.0f;
   }
   lights.SetActive(false);
-  SceneObject& bots = Point(fort, "FortBots", {0, 2, 0});
+  SceneObject& bots = Child(fort, "FortBots", {0, 2, 0});
   bots.AddComponent<BoxCollider>(Vector3{28, 4, 28}).SetIsTrigger(true);
   bots.SetActive(false);
   Lamp(fort, "LampGate", {-17, 0, 4});
   Lamp(fort, "LampYard", {6, 0, 0});
-  Point(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
+  Child(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
 
-  SceneObject& entry = Point(fort, "Entry", {-12, 2, 0});
+  SceneObject& entry = Child(fort, "Entry", {-12, 2, 0});
   entry.AddComponent<BoxCollider>(Vector3{4, 4, 8}).SetIsTrigger(true);
   entry.SetLayer(Layers::IgnoreRaycast);
   TriggerDeactive& door = entry.AddComponent<TriggerDeactive>();
@@ -440,12 +398,12 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
 
   // ---------------------------------------------------------------- fixed in the world
   SceneObject& ground = Box(scene.CreateObject("LineGround"), "Ground", {0, -0.5f, kGroundCentreZ},
-                            {kGroundWidth, 1.0f, kGroundLength}, kGroundColor);
+                            {kGroundWidth, 1.0f, kGroundLength}, palette::Ground);
   SceneObject& finalGround = Box(*ground.ParentObject(), "GroundFinal", {0, -0.5f, kGroundCentreZ},
-                                 {kGroundWidth, 1.0f, kGroundLength}, kFinalGroundColor);
+                                 {kGroundWidth, 1.0f, kGroundLength}, palette::FinalGround);
   finalGround.SetActive(false);
   SceneObject& trackBed = Box(*ground.ParentObject(), "TrackBed", {0, 0.01f, kGroundCentreZ}, {2.6f, 0.02f, kGroundLength},
-                              Color::FromBytes(110, 100, 90), false);
+                              palette::TrackBed, false);
 
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
@@ -463,7 +421,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   scene.CreateObject("Pathfinder").AddComponent<PathGraph>();
   for (int i = 0; i < 3; ++i) {
     SceneObject& group = scene.CreateObject("NightBots" + std::to_string(i));
-    Point(group, "SpawnArea", {0, 0, -600.0f * static_cast<float>(i)});
+    Child(group, "SpawnArea", {0, 0, -600.0f * static_cast<float>(i)});
     group.SetActive(false);
     clock.typeBots.emplace_back(&group);
   }
@@ -475,10 +433,10 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   rig.root1 = &root1.transform();
   rig.root2 = &root2.transform();
   rig.root3 = &root3.transform();
-  Box(root3, "Mesa", {420, 40, 900}, {160, 80, 220}, Color::FromBytes(170, 110, 80), false);
+  Box(root3, "Mesa", {420, 40, 900}, {160, 80, 220}, palette::Mesa, false);
 
-  SceneObject& station = Point(root1, "Station", {-8, 0, kStationLocalZ});
-  Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, kWood, false);
+  SceneObject& station = Child(root1, "Station", {-8, 0, kStationLocalZ});
+  Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, palette::Wood, false);
 
   Train trains[2] = {
       BuildTrain(scene, root1, "Loco1", Color::FromBytes(40, 40, 46), options.startFuel, station.transform(),
@@ -495,9 +453,9 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02");
 
   // The camp at the start: the first light group of the clock, a fire point, the fire pool, a trough.
-  SceneObject& stationLights = Point(root1, "StationLights", {0, 0, 0});
+  SceneObject& stationLights = Child(root1, "StationLights", {0, 0, 0});
   for (int i = 0; i < 2; ++i) {
-    SceneObject& l = Point(stationLights, i == 0 ? "LightA" : "LightB", {-5, 5, i == 0 ? -8.0f : 8.0f});
+    SceneObject& l = Child(stationLights, i == 0 ? "LightA" : "LightB", {-5, 5, i == 0 ? -8.0f : 8.0f});
     Light& light = l.AddComponent<Light>();
     light.type = LightType::Point;
     light.range = 20.0f;
@@ -506,15 +464,15 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   stationLights.SetActive(false);
   clock.switchLight = &stationLights;
   Lamp(root1, "CampLamp", {-6, 0, 4});
-  Point(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
-  SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, Color::FromBytes(80, 110, 150), false);
+  Child(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
+  SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, palette::Water, false);
   trough.AddComponent<BoxCollider>().SetIsTrigger(true);
   trough.AddComponent<FireKitchen>();
-  SceneObject& pool = Point(root1, "BaseFire", {0, 0, 0});
+  SceneObject& pool = Child(root1, "BaseFire", {0, 0, 0});
   BaseFire& fires = pool.AddComponent<BaseFire>();
   rig.fires = &fires;
   for (int i = 0; i < 4; ++i) {
-    SceneObject& fire = Point(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
+    SceneObject& fire = Child(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
     fire.SetTag("Fire");
     fire.AddComponent<SphereCollider>(0.6f, Vector3{0, 0.5f, 0}).SetIsTrigger(true);
     fire.AddComponent<Rigidbody>().SetIsKinematic(true);
@@ -524,7 +482,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
     flame.startSpeed = 1.5f;
     flame.startSize = 0.3f;
     flame.startColor = Color::FromBytes(255, 140, 40);
-    SceneObject& glow = Point(fire, "Glow", {0, 0.6f, 0});
+    SceneObject& glow = Child(fire, "Glow", {0, 0.6f, 0});
     Light& light = glow.AddComponent<Light>();
     light.type = LightType::Point;
     light.range = 8.0f;
@@ -545,7 +503,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
 
-  SceneObject& stop = Point(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
+  SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);
   stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
   Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);

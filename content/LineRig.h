@@ -84,7 +84,7 @@ struct LineRig {
 };
 
 /// Builds the line: call once inside the game scene's builder, after the player rig (the trains find its
-/// input values when they are created; they look again on their first frame). Sets the scene's sky, sun,
+/// input values when they are created). Sets the scene's sky, sun,
 /// fog and ambient light, and brings its own ground.
 LineRig BuildLineRig(Scene& scene, const LineRigOptions& options = {});
 
@@ -100,13 +100,8 @@ struct LineTemplates {
 };
 LineTemplates MakeLineTemplates(const LineRigOptions& options);
 
-/// Small builders shared by the line's files.
+/// Builders shared by the line's files (the general ones are in Kit.h).
 namespace line {
-/// A child box (a Cube scaled to size) with its colour and, when solid, a box collider.
-SceneObject& Box(SceneObject& parent, const char* name, Vector3 localPosition, Vector3 size, Color color,
-                 bool solid = true);
-/// An empty child at a local position.
-SceneObject& Point(SceneObject& parent, const char* name, Vector3 localPosition);
 /// A lamp post with a LightNight lamp (light off, a glow that does not play) on top.
 SceneObject& Lamp(SceneObject& parent, const char* name, Vector3 localPosition);
 }  // namespace line

@@ -59,17 +59,20 @@ Scene::BuildScope::~BuildScope() {
 void Scene::EndBuild() {
   auto pending = std::move(buildPending_);
   buildPending_.clear();
+  // The roots of what was built: objects whose parent is not part of this build (or who have none).
+  std::vector<SceneObject*> roots;
   for (SceneObject* o : pending) {
-    o->live_ = true;
-    o->activeInHierarchy_ = false;
-  }
-  for (SceneObject* o : pending) {
-    if (!*o->cell_ || o->activeInHierarchy_ || !o->activeSelf_) continue;
     Transform* p = o->transform_->parent();
-    bool parentActive = !p || (p->gameObject().live_ && p->gameObject().activeInHierarchy_);
-    if (!parentActive) continue;
-    ActivateTree(*o);
+    if (*o->cell_ && (!p || p->gameObject().live_)) roots.push_back(o);
   }
+  for (SceneObject* o : pending) o->live_ = true;
+  // Every handler of the build may look up any object of it that is active, wherever it sits in the
+  // tree: mark the whole built forest before the first handler runs.
+  for (SceneObject* o : roots) {
+    Transform* p = o->transform_->parent();
+    MarkActiveTree(*o, !p || p->gameObject().activeInHierarchy_);
+  }
+  for (SceneObject* o : roots) RunCreationHandlers(*o);
 }
 
 SceneObject* Scene::Instantiate(const TemplateRef& t, Transform* parent) {
@@ -144,19 +147,29 @@ void Scene::QueueStart(Behaviour& b) {
 }
 
 void Scene::ActivateTree(SceneObject& o) {
-  o.activeInHierarchy_ = true;
+  MarkActiveTree(o, true);
+  RunCreationHandlers(o);
+}
+
+void Scene::MarkActiveTree(SceneObject& o, bool parentActive) {
+  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+  for (Transform* ct : o.transform_->children()) MarkActiveTree(ct->gameObject(), o.activeInHierarchy_);
+}
+
+void Scene::RunCreationHandlers(SceneObject& o) {
+  // A handler may switch this object (or an ancestor) off before its turn: then its handlers do not run.
+  if (!o.activeInHierarchy_ || !*o.cell_ || !o.live_) return;
   std::vector<Component*> comps;
   comps.reserve(o.components_.size());
   for (auto& c : o.components_) comps.push_back(c.get());
   for (Component* c : comps) {
-    if (!o.activeInHierarchy_ || !*o.cell_) return;  // a handler switched it off again
+    if (!o.activeInHierarchy_ || !*o.cell_) return;
     CreateAndEnable(*c);
   }
   auto children = o.transform_->children();
   for (Transform* ct : children) {
-    if (!o.activeInHierarchy_) return;
-    SceneObject& child = ct->gameObject();
-    if (child.activeSelf_ && !child.activeInHierarchy_ && child.live_ && *child.cell_) ActivateTree(child);
+    if (!o.activeInHierarchy_ || !*o.cell_) return;
+    RunCreationHandlers(ct->gameObject());
   }
 }
 

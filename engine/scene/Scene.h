@@ -4,7 +4,10 @@
 //
 // Order guarantees:
 //  - objects created inside a build scope (scene load, Instantiate) get no handler until the scope ends;
-//    then the tree is activated: per object, each component's OnCreate then OnEnable, parents before children;
+//    then every object of the build that is active is marked active (findable by type, tag and name)
+//    before the first handler runs, and the handlers follow: per object, each component's OnCreate then
+//    OnEnable, parents before children. Switching an object on does the same for its subtree. An object
+//    a handler switches off before its turn gets no handler;
 //  - outside a build scope, AddComponent on an active object runs OnCreate/OnEnable inside the call;
 //  - OnStart runs for every enabled behaviour before its first OnFixedUpdate/OnUpdate;
 //  - Destroy is deferred to the end of the frame (Destroy with a delay: the end of the first frame whose
@@ -142,6 +145,10 @@ class Scene {
     return !o.IsPendingDestroy() && (includeInactive || o.activeInHierarchy());
   }
   void ActivateTree(SceneObject& o);
+  /// Sets activeInHierarchy for o's subtree without running any handler.
+  void MarkActiveTree(SceneObject& o, bool parentActive);
+  /// OnCreate/OnEnable per object, parents before children, skipping what a handler switched off.
+  void RunCreationHandlers(SceneObject& o);
   void DeactivateTree(SceneObject& o);
   void CreateAndEnable(Component& c);
   void EnableBehaviour(Behaviour& b);

@@ -28,13 +28,12 @@ float Loco::NeedleAngle(float value, float full, float maxDeflection, float star
   return start + (maxDeflection - start) * Ratio01(value, full);
 }
 
-void Loco::OnCreate() { _input = scene().FindObjectOfType<AmbrelInputs>(); }
+void Loco::OnCreate() {
+  _input = scene().FindObjectOfType<AmbrelInputs>();
+  if (!_input) Log::Warning("Loco: no AmbrelInputs in the scene; the train '" + gameObject().name() + "' cannot be driven");
+}
 
 void Loco::OnStart() {
-  // Objects of a loading scene are found only once they have been switched on themselves, so a player
-  // built after the train is not found at creation: look again on the first frame.
-  if (!_input) _input = scene().FindObjectOfType<AmbrelInputs>();
-  if (!_input) Log::Warning("Loco: no AmbrelInputs in the scene; the train '" + gameObject().name() + "' cannot be driven");
   if (arrowSpeed) initialRotation = arrowSpeed->localRotation();
   if (arrow) initialRotationFuel = arrow->localRotation();
   if (station) initialDistanceToStation = Vector3::Distance(transform().position(), station->position());
