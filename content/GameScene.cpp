@@ -3,6 +3,7 @@
 #include "content/LineRig.h"
 #include "content/PlayerRig.h"
 #include "content/Scenes.h"
+#include "content/TradeRig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -55,6 +56,8 @@ void BuildGameScene(Scene& scene) {
   BuildPickupSamples(scene, &yard.transform());
   BuildHandsRig(scene, rig, &yard.transform());
   yard.transform().SetLocalPosition(kSampleYard);
+
+  BuildTradeRig(scene, rig, line);
 }
 
 }  // namespace dl::content

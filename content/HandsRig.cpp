@@ -22,8 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/BagMoney.h"
-#include "game/activities/CounterTrader.h"
-#include "game/activities/GunShop.h"
 #include "game/enemies/EnemyBlock.h"
 #include "game/player/CameraMoving.h"
 #include "game/player/CameraOcclusion.h"
@@ -63,17 +61,6 @@ SceneObject& Loose(Scene& s, const std::string& name, const std::string& tag, Tr
   return o;
 }
 
-void NameTable(Scene& s, SceneObject& parent, const std::string& name, std::vector<Ref<Text>>& table,
-               std::initializer_list<const char*> names) {
-  SceneObject& group = s.CreateObject(name, &parent.transform());
-  RectTransform::GetOrAdd(group);
-  int i = 0;
-  for (const char* n : names) {
-    Text& t = Label(group, name + std::to_string(i++), {0.5f, 0.5f}, {0, 0}, {200, 30}, n, {26});
-    table.emplace_back(&t);
-  }
-}
-
 }  // namespace
 
 HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot) {
@@ -84,13 +71,6 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   }
   Interactive& hub = *rig.hub;
   SceneObject& hud = *rig.hud;
-
-  // ---------------------------------------------------------------- the shop's name tables
-  SceneObject& names = Ui(hud, "ShopNames", {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-  NameTable(scene, names, "Traid", hub.txtObjsTraid, {"Coal", "Horse feed", "Lamp oil"});
-  NameTable(scene, names, "Market", hub.txtObjsMarket, {"Crate of goods", "Revolver", "Shotgun", "Rifle", "Dynamite"});
-  NameTable(scene, names, "Apteka", hub.txtObjsApteka, {"Bandage", "Aloe"});
-  names.SetActive(false);  // the tables only hold the names
 
   // ---------------------------------------------------------------- HUD aids
   Text& health = Label(hud, "HealthValue", {0.5f, 1}, {220, -40}, {80, 30}, "", {24});
@@ -172,35 +152,6 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   bag.AddComponent<BagMoney>().numMoney = 200;
   AddPrimitiveRenderer(bag, PrimitiveType::Sphere, palette::Gold);
 
-  // A trade zone with its trader and one display (the interact button held over it buys).
-  SceneObject& trade = scene.CreateObject("TradeZone", worldRoot);
-  trade.SetTag("Traid");
-  trade.transform().SetPosition({-5, 1, -5});
-  trade.AddComponent<BoxCollider>(Vector3{4, 2.5f, 4}).SetIsTrigger(true);
-  Market& trader = trade.AddComponent<Market>();
-  trader.prefab.push_back(MakeTemplate("Goods", [](SceneObject& root) {
-    root.SetTag("Inter");
-    root.SetLayer(Layers::Interactive);
-    root.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
-    root.AddComponent<BoxCollider>();
-    root.AddComponent<Rigidbody>();
-    AddPrimitiveRenderer(root, PrimitiveType::Cube, Color::FromBytes(90, 140, 200));
-  }));
-  SceneObject& spawn = scene.CreateObject("GoodsPoint", &trade.transform());
-  spawn.transform().SetPosition({-6.5f, 0.5f, -5});
-  trader.pointSpawn = &spawn.transform();
-  out.tradeZone = &trade;
-
-  SceneObject& display = scene.CreateObject("GunDisplay", worldRoot);
-  display.SetLayer(Layers::Interactive);
-  display.transform().SetPosition({-5, kViewHeight, -3.5f});
-  display.transform().SetLocalScale({0.6f, 0.4f, 0.2f});
-  display.AddComponent<BoxCollider>();
-  GunShop& shop = display.AddComponent<GunShop>();
-  shop._amountCashTraid = 150;
-  shop._numTraidObject = 0;
-  AddPrimitiveRenderer(display, PrimitiveType::Cube, Color::FromBytes(120, 80, 160));
-  out.display = &display;
 
   return out;
 }

@@ -1,8 +1,8 @@
 // What the game scene holds for the hands, health, shop, body trigger and end screens, attached to the
-// player rig: the shop name tables, a health readout, the frame-rate counter, the post-effect option, the
+// player rig: a health readout, the frame-rate counter, the post-effect option, the
 // end camera with its menu button, and things to try them on near the start (an attack zone, an enemy
-// bullet that sweeps back and forth, a carriable crate and loot, a money bag, a trade zone with a goods
-// display).
+// bullet that sweeps back and forth, a carriable crate and loot, a money bag). The shop lives in the
+// trade rig.
 //
 // Layout near the default start (feet at the origin, facing +Z), world positions:
 //   TestAttackZone   a trigger tagged "EnemyBlock" (damage 10) centred at kTestAttackZoneCentre, to the
@@ -10,9 +10,7 @@
 //   TestBullet       a trigger tagged "Bullet" sweeping along z at head height, x = -6
 //   Crate, Loot      "Props" and "Inter" boxes on the left, (-3, 0.4, 1) and (-3, 0.15, 2.2)
 //   MoneyBag         tagged "Money" (200), at (-4, 1.0, -2)
-//   TradeZone        a "Traid" trigger around (-5, 1, -5) with its trader; GunDisplay (price 150, item 0)
-//                    inside it at (-5, 1.6, -3.5)
-//   HUD/Fps, HUD/HealthValue, HUD/PostEffect (+ /Tick), HUD/EndMenu (inactive), HUD/ShopNames (inactive)
+//   HUD/Fps, HUD/HealthValue, HUD/PostEffect (+ /Tick), HUD/EndMenu (inactive)
 //   EndCamera        inactive; switch it on to play the ending glide
 #pragma once
 
@@ -36,8 +34,6 @@ struct HandsRig {
   SceneObject* bullet = nullptr;
   SceneObject* crate = nullptr;
   SceneObject* loot = nullptr;
-  SceneObject* tradeZone = nullptr;
-  SceneObject* display = nullptr;
   SceneObject* endCamera = nullptr;  // inactive until the ending switches it on
   SceneObject* menuButton = nullptr;
   SceneObject* fps = nullptr;
