@@ -19,7 +19,7 @@ void PrintHelp() {
   std::puts(
       "usage: dustline [options]\n"
       "  --headless          run without a window (tests, CI, scripts)\n"
-      "  --scene N           build index to start in (0 menu, 1 game; default 1)\n"
+      "  --scene N           build index to start in (0 menu, 1 game; window default 0, headless 1)\n"
       "  --frames F          frames to run (headless default 60; with --screenshot, frames before the shot)\n"
       "  --dt S              headless frame length in seconds (default 1/60)\n"
       "  --seed S            seed for the shared random source\n"
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
   dl::WindowOptions w;
   w.width = static_cast<int>(width);
   w.height = static_cast<int>(height);
-  // The window opens on the game scene while the menu scene is a placeholder; kMenuScene once it is built.
-  w.scene = sceneGiven ? run.scene : dl::content::kGameScene;
+  // The window opens on the menu; the headless runner keeps the game scene as its default for scripts.
+  w.scene = sceneGiven ? run.scene : dl::content::kMenuScene;
   w.screenshotFile = screenshot;
   w.frames = framesGiven ? run.frames : (screenshot.empty() ? 0 : 60);
   w.inputFile = run.inputFile;

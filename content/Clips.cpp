@@ -60,10 +60,38 @@ AudioClipRef MakeEngineLoop() {
   return std::make_shared<AudioClip>("EngineLoop", 1, kRate, std::move(s));
 }
 
+AudioClipRef MakeMenuMusic() {
+  // Eight seconds at 120 beats a minute: a plucked tune of half-beat notes over a bass on every beat, in a
+  // minor pentatonic. Each note dies out before the next starts, so the loop point is seamless.
+  const int n = 8 * kRate;
+  const int step = kRate / 4;  // half a beat
+  constexpr float kScale[] = {220.0f, 261.63f, 293.66f, 329.63f, 392.0f, 440.0f, 523.25f};
+  constexpr int kTune[32] = {0, 2, 3, 4, 3, 2, 0, -1, 0, 2, 3, 5, 4, 3, 2, -1,
+                             4, 5, 6, 5, 4, 3, 2, -1, 3, 2, 0, 2, 3, 2, 0, -1};
+  constexpr float kBass[8] = {110.0f, 110.0f, 98.0f, 98.0f, 87.31f, 87.31f, 82.41f, 82.41f};
+  std::vector<float> s(static_cast<size_t>(n), 0.0f);
+  auto pluck = [&](int start, int length, float freq, float gain, float decay) {
+    for (int i = 0; i < length && start + i < n; ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float attack = std::fmin(1.0f, t / 0.005f);
+      const float release = std::fmin(1.0f, static_cast<float>(length - i) / (0.01f * kRate));
+      const float phase = freq * t;
+      // A soft triangle with a little of its octave.
+      const float tri = 4.0f * std::fabs(phase - std::floor(phase + 0.5f)) - 1.0f;
+      const float v = tri + 0.3f * std::sin(kTwoPi * 2.0f * phase);
+      s[static_cast<size_t>(start + i)] += gain * attack * release * std::exp(-t * decay) * v;
+    }
+  };
+  for (int k = 0; k < 32; ++k)
+    if (kTune[k] >= 0) pluck(k * step, step, kScale[kTune[k]], 0.28f, 5.0f);
+  for (int b = 0; b < 16; ++b) pluck(b * 2 * step, 2 * step, kBass[b / 2], 0.22f, 3.0f);
+  return std::make_shared<AudioClip>("MenuMusic", 1, kRate, std::move(s));
+}
+
 }  // namespace
 
 const std::vector<std::string>& ClipNames() {
-  static const std::vector<std::string> names{"Click", "Shot", "EngineLoop"};
+  static const std::vector<std::string> names{"Click", "Shot", "EngineLoop", "MenuMusic"};
   return names;
 }
 
@@ -75,6 +103,7 @@ AudioClipRef Clip(const std::string& name) {
   if (name == "Click") c = AudioClips::Click("Click", 0.03f, 0.8f);
   else if (name == "Shot") c = MakeShot();
   else if (name == "EngineLoop") c = MakeEngineLoop();
+  else if (name == "MenuMusic") c = MakeMenuMusic();
   else {
     Log::Warning("Clips: no sound named \"" + name + "\"");
     return nullptr;

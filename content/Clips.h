@@ -2,6 +2,7 @@
 //   "Click"       a short UI click
 //   "Shot"        a gunshot: a noise crack over a low thump
 //   "EngineLoop"  one second of a steam engine's chuff, four beats, seamless when looped
+//   "MenuMusic"   eight seconds of a plucked tune over a bass, seamless when looped
 // An unknown name logs a warning and gives nullptr, which AudioSource treats as "no clip".
 #pragma once
 

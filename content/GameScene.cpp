@@ -1,7 +1,10 @@
+#include "content/Endings.h"
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
+#include "content/MetaRig.h"
 #include "content/PlayerRig.h"
+#include "content/SampleYard.h"
 #include "content/Scenes.h"
 #include "content/TradeRig.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,13 +19,9 @@ namespace dl::content {
 
 namespace {
 
-// The pick-up samples, the shop, the test attack zone and the loot stand beside the track, left of the
-// start: built around the origin, then moved as one group.
-constexpr Vector3 kSampleYard{-6.5f, 0.0f, -4.4f};
-
-// A bond in the cab, between the start view and the cab lever: the first E of a run takes it, the next
-// one boards the cab.
-constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.45f};
+// A bond in the cab, between the start view and the cab: the first E of a run takes it, the next one
+// boards the cab. Small, so the view past it is the line.
+constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.1f};
 
 void PlaceCabBond(Scene& scene, const LineRig& line) {
   Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
@@ -30,7 +29,7 @@ void PlaceCabBond(Scene& scene, const LineRig& line) {
   bond.SetTag("Bond");
   bond.SetLayer(Layers::Interactive);
   bond.transform().SetPosition(kCabBondPosition);
-  bond.transform().SetLocalScale({0.2f, 0.12f, 0.04f});
+  bond.transform().SetLocalScale({0.1f, 0.065f, 0.01f});
   bond.AddComponent<BoxCollider>().SetIsTrigger(true);
   // Its own kinematic body, so the interaction ray names the bond and not the train it rides on.
   bond.AddComponent<Rigidbody>().SetIsKinematic(true);
@@ -52,12 +51,13 @@ void BuildGameScene(Scene& scene) {
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
-  SceneObject& yard = scene.CreateObject("SampleYard", line.root1);
-  BuildPickupSamples(scene, &yard.transform());
-  BuildHandsRig(scene, rig, &yard.transform());
-  yard.transform().SetLocalPosition(kSampleYard);
+  HandsRig hands;
+  BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+  BindEndings(scene, rig, hands, line);
 
   BuildTradeRig(scene, rig, line);
+  BuildMetaRig(scene, rig, line);
+  FitScreens(scene);
 }
 
 }  // namespace dl::content

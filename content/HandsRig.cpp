@@ -1,5 +1,6 @@
 #include "content/HandsRig.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ class HealthReadout : public Behaviour {
   Ref<Interactive> hub;
   Ref<Text> label;
   void OnLateUpdate() override {
-    if (hub && label) label->text = Format("{0}", Mathf::CeilToInt(hub->numLife));
+    // The hub's health goes below zero on the killing blow; a player never sees a negative number.
+    if (hub && label) label->text = Format("{0}", std::max(0, Mathf::CeilToInt(hub->numLife)));
   }
 };
 
@@ -73,12 +75,12 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   SceneObject& hud = *rig.hud;
 
   // ---------------------------------------------------------------- HUD aids
-  Text& health = Label(hud, "HealthValue", {0.5f, 1}, {220, -40}, {80, 30}, "", {24});
+  Text& health = Label(hud, "HealthValue", {0.5f, 1}, kHealthBarPosition, {80, 28}, "", {22});
   HealthReadout& readout = health.gameObject().AddComponent<HealthReadout>();
   readout.hub = &hub;
   readout.label = &health;
 
-  Text& fpsText = Label(hud, "Fps", {1, 1}, {-110, -90}, {200, 30}, "", {22});
+  Text& fpsText = Label(hud, "Fps", {1, 1}, {-80, -90}, {140, 30}, "", {22});
   fpsText.gameObject().AddComponent<Tfps>().fpsText = &fpsText;
   out.fps = &fpsText.gameObject();
 
@@ -91,6 +93,9 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   Ref<PostCam> postRef(&postCam);
   post.onClick.AddListener([postRef] {
     if (postRef) postRef->ButtonEffectCamera();
+  });
+  OnFirstFrame(hud, [postRef] {
+    if (postRef) postRef->LoadPost();
   });
 
   // ---------------------------------------------------------------- the end camera

@@ -1,10 +1,10 @@
 // What the game scene holds for the hands, health, shop, body trigger and end screens, attached to the
-// player rig: a health readout, the frame-rate counter, the post-effect option, the
-// end camera with its menu button, and things to try them on near the start (an attack zone, an enemy
-// bullet that sweeps back and forth, a carriable crate and loot, a money bag). The shop lives in the
-// trade rig.
+// player rig: a health readout, the frame-rate counter, the post-effect option, the end camera with its
+// menu button, and things to try them on (an attack zone, an enemy bullet that sweeps back and forth, a
+// carriable crate and loot, a money bag). The game scene builds the things to try inside the sample yard
+// (SampleYard.h), well away from the start; the shop lives in the trade rig (TradeRig.h).
 //
-// Layout near the default start (feet at the origin, facing +Z), world positions:
+// Layout around a player at the origin facing +Z (world positions while worldRoot stands at the origin):
 //   TestAttackZone   a trigger tagged "EnemyBlock" (damage 10) centred at kTestAttackZoneCentre, to the
 //                    player's right: holding D from the start walks the head into it in about 0.6 s
 //   TestBullet       a trigger tagged "Bullet" sweeping along z at head height, x = -6

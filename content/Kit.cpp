@@ -1,11 +1,16 @@
 #include "content/Kit.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -43,6 +48,37 @@ SceneObject& Box(SceneObject& parent, const std::string& name, Vector3 localPosi
 
 MeshRenderer& Paint(SceneObject& object, PrimitiveType shape, Color color) {
   return AddPrimitiveRenderer(object, shape, color);
+}
+
+std::shared_ptr<Mesh> BoxesMesh(const std::string& name, std::span<const MeshBox> boxes) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = name;
+  const std::shared_ptr<const Mesh> cube = Mesh::Cube();
+  const size_t n = cube->vertices.size();
+  mesh->vertices.reserve(n * boxes.size());
+  mesh->normals.reserve(n * boxes.size());
+  mesh->uv.reserve(n * boxes.size());
+  mesh->triangles.reserve(cube->triangles.size() * boxes.size());
+  for (const MeshBox& b : boxes) {
+    const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+      const Vector3& v = cube->vertices[i];
+      mesh->vertices.push_back(b.centre + Vector3{v.x * b.size.x, v.y * b.size.y, v.z * b.size.z});
+      mesh->normals.push_back(cube->normals[i]);
+      mesh->uv.push_back(cube->uv[i]);
+    }
+    for (uint32_t t : cube->triangles) mesh->triangles.push_back(base + t);
+  }
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+SceneObject& MeshObject(SceneObject& parent, const std::string& name, Vector3 localPosition,
+                        std::shared_ptr<const Mesh> mesh, Color color) {
+  SceneObject& o = Child(parent, name, localPosition);
+  o.AddComponent<MeshFilter>(std::move(mesh));
+  o.AddComponent<MeshRenderer>(Material::WithColor(color));
+  return o;
 }
 
 // ---------------------------------------------------------------- figures
@@ -92,6 +128,14 @@ SceneObject& Figure(SceneObject& parent, const std::string& name, Vector3 localP
   SceneObject& root = Child(parent, name, localPosition);
   AddParts(root, parts);
   return root;
+}
+
+// ---------------------------------------------------------------- bindings
+
+StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action) {
+  StartHook& hook = object.AddComponent<StartHook>();
+  hook.onStart = std::move(action);
+  return hook;
 }
 
 // ---------------------------------------------------------------- audio
@@ -169,7 +213,9 @@ Slider& Bar(SceneObject& parent, const std::string& name, Vector2 anchor, Vector
   Slider& slider = r.gameObject().AddComponent<Slider>();
   RectTransform& bg = Ui(r.gameObject(), "Background", {0.5f, 0.5f}, {0, 0}, size);
   AddImage(bg.gameObject(), palette::BarBack);
-  RectTransform& f = Ui(r.gameObject(), "Fill", {0, 0}, {0, 0}, {0, 0}, {0, 0});
+  // The fill spans the bar's height; the slider moves its right anchor with the value.
+  RectTransform& f = Fill(Ui(r.gameObject(), "Fill", {0, 0}, {0, 0}, {0, 0}));
+  f.anchorMax.x = slider.normalizedValue();
   AddImage(f.gameObject(), fill).raycastTarget = false;
   slider.fillRect = &f;
   return slider;

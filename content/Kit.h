@@ -9,12 +9,15 @@
 // whatever the primitive's own unit size is.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
 namespace dl {
@@ -55,6 +58,7 @@ inline constexpr Color Steel = Color::FromBytes(120, 120, 128);
 inline constexpr Color FortWall = Color::FromBytes(150, 110, 70);
 inline constexpr Color Coal = Color::FromBytes(30, 30, 32);
 inline constexpr Color PostWood = Color::FromBytes(60, 50, 40);
+inline constexpr Color Sleeper = Color::FromBytes(84, 62, 44);
 inline constexpr Color LampGlass = Color::FromBytes(250, 220, 150);
 inline constexpr Color LampLight = Color::FromBytes(255, 200, 120);
 inline constexpr Color Signal = Color::FromBytes(200, 40, 30);
@@ -87,6 +91,17 @@ SceneObject& Box(SceneObject& parent, const std::string& name, Vector3 localPosi
 /// A primitive renderer on an existing object, its colour in an own "Standard" material.
 MeshRenderer& Paint(SceneObject& object, PrimitiveType shape, Color color);
 
+/// One box of a merged mesh, in the mesh's own frame.
+struct MeshBox {
+  Vector3 centre;
+  Vector3 size;
+};
+/// Many boxes as one mesh: repeated geometry (sleepers, fence boards) drawn as one object, one draw.
+std::shared_ptr<Mesh> BoxesMesh(const std::string& name, std::span<const MeshBox> boxes);
+/// A child that draws mesh in one colour (no collider).
+SceneObject& MeshObject(SceneObject& parent, const std::string& name, Vector3 localPosition,
+                        std::shared_ptr<const Mesh> mesh, Color color);
+
 // ---------------------------------------------------------------- figures
 
 enum class Shape { Box, Sphere, Cylinder, Capsule };
@@ -111,6 +126,20 @@ void AddParts(SceneObject& parent, std::initializer_list<Part> parts);
 /// A figure: an empty child at a local position with its parts under it.
 SceneObject& Figure(SceneObject& parent, const std::string& name, Vector3 localPosition,
                     std::initializer_list<Part> parts);
+
+// ---------------------------------------------------------------- bindings
+
+/// Runs a scene binding on its object's first frame (after every creation handler of the scene), e.g.
+/// a UI state to load when the HUD starts. Scene builders attach it next to what it binds.
+class StartHook final : public Behaviour {
+ public:
+  std::function<void()> onStart;
+  void OnStart() override {
+    if (onStart) onStart();
+  }
+};
+/// A StartHook on object with the given action.
+StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action);
 
 // ---------------------------------------------------------------- audio
 

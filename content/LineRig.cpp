@@ -11,6 +11,7 @@
 #include "content/Clips.h"
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
+#include "content/Textures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -63,6 +64,9 @@ constexpr float kStationLocalZ = 8 * kShift + 300.0f;  // on root 1's frame
 constexpr float kGroundCentreZ = (kZoneStartZ + kLineTriggerZ) * 0.5f;
 constexpr float kGroundLength = 3000.0f;
 constexpr float kGroundWidth = 600.0f;
+// The dials' faces lean back this far from upright, towards the seated eye about a metre behind and 0.3
+// above them.
+constexpr float kDialTilt = -73.0f;
 
 SceneObject& Root(Scene& scene, const char* name) { return scene.CreateObject(name); }
 
@@ -130,6 +134,49 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   return sun;
 }
 
+// ---------------------------------------------------------------- ground surfaces
+
+// Sand repeats every few metres, so the ground streams past the cab; the ballast finer.
+constexpr float kSandTile = 4.0f;
+constexpr float kGravelTile = 1.3f;
+
+// A ground box's top face (u across x, v along z) textured with square tiles of `tile` units.
+void TileTexture(SceneObject& box, std::shared_ptr<Texture> texture, Vector2 extent, float tile) {
+  if (MeshRenderer* r = box.GetComponent<MeshRenderer>()) SetTiledTexture(*r, std::move(texture), extent / tile);
+}
+
+// ---------------------------------------------------------------- the ground beyond the stretch
+
+// The stretch's own ground is the walkable area the bots' graph is baked from; the ground behind it only
+// holds what the roots have carried back, and the berms keep the player in. Both come on at the first
+// frame, so the baker, which loads the scene without running a frame, leaves them out of the graph.
+void BuildWorldBeyond(SceneObject& lineGround) {
+  SceneObject& beyond = Child(lineGround, "Beyond");
+  const float behindFront = kZoneStartZ - 250.0f;  // where the stretch's ground ends
+  const float behindLength = behindFront - kWorldBackZ;
+  const float behindZ = (behindFront + kWorldBackZ) * 0.5f;
+  TileTexture(Box(beyond, "GroundBehind", {0, -0.5f, behindZ}, {kGroundWidth, 1.0f, behindLength}, palette::Ground),
+              SandTexture(), {kGroundWidth, behindLength}, kSandTile);
+  TileTexture(Box(beyond, "TrackBedBehind", {0, 0.01f, behindZ}, {2.6f, 0.02f, behindLength}, palette::TrackBed, false),
+              GravelTexture(), {2.6f, behindLength}, kGravelTile);
+
+  constexpr float kBermWidth = 20.0f, kBermHeight = 6.0f;
+  const float length = kWorldFrontZ - kWorldBackZ + 2.0f * kBermWidth;
+  const float midZ = (kWorldFrontZ + kWorldBackZ) * 0.5f;
+  const float across = 2.0f * kWorldEdgeX + 2.0f * kBermWidth;
+  const float half = kBermWidth * 0.5f;
+  const float y = kBermHeight * 0.5f - 1.0f;  // sunk a little into the ground
+  Box(beyond, "BermWest", {-kWorldEdgeX - half, y, midZ}, {kBermWidth, kBermHeight, length}, palette::Sand);
+  Box(beyond, "BermEast", {kWorldEdgeX + half, y, midZ}, {kBermWidth, kBermHeight, length}, palette::Sand);
+  Box(beyond, "BermBack", {0, y, kWorldBackZ - half}, {across, kBermHeight, kBermWidth}, palette::Sand);
+  Box(beyond, "BermFront", {0, y, kWorldFrontZ + half}, {across, kBermHeight, kBermWidth}, palette::Sand);
+  beyond.SetActive(false);
+  Ref<SceneObject> ref(&beyond);
+  OnFirstFrame(lineGround, [ref] {
+    if (ref) ref->SetActive(true);
+  });
+}
+
 // ---------------------------------------------------------------- the line's HUD
 
 // Clock, odometer and the win panel, on a canvas of their own above the player's HUD.
@@ -158,25 +205,28 @@ struct Train {
   ParticleSystem* smoke = nullptr;
 };
 
-SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
-  SceneObject& w = Child(parent, name.c_str(), localPosition);
-  SceneObject& rim = Child(w, "Rim", {0, 0, 0});
-  rim.transform().SetLocalEulerAngles({0, 0, 90});
-  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
-  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, palette::Iron);
-  return w;
-}
-
-// A needle on a horizontal dial: it turns about its own y axis.
-Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face) {
+// A dial facing the driver's seat: its face is the dial's x-z plane, tilted back so its up axis points at
+// the seated eye, because the train turns each needle about its own y axis. The needle rests at
+// zeroAngle (the train keeps that rest pose as the needle's zero) and sweeps clockwise as the driver sees
+// it; ticks mark the sweep in quarters.
+Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face, float zeroAngle,
+                 float sweep) {
+  constexpr float kRadius = 0.085f;
   SceneObject& dial = Child(parent, name, localPosition);
-  SceneObject& plate = Child(dial, "Face", {0, 0, 0});
-  plate.transform().SetLocalScale({0.36f, 0.02f, 0.36f});
-  AddPrimitiveRenderer(plate, PrimitiveType::Cylinder, face);
-  SceneObject& needle = Child(dial, "Needle", {0, 0.03f, 0});
-  SceneObject& bar = Child(needle, "Bar", {0, 0, 0.07f});
-  bar.transform().SetLocalScale({0.02f, 0.01f, 0.15f});
-  AddPrimitiveRenderer(bar, PrimitiveType::Cube, Color::red());
+  dial.transform().SetLocalEulerAngles({kDialTilt, 0, 0});
+  AddParts(dial, {{"Rim", Shape::Cylinder, {0, -0.006f, 0}, {0.2f, 0.012f, 0.2f}, palette::Iron},
+                  {"Face", Shape::Cylinder, {0, 0, 0}, {2 * kRadius + 0.01f, 0.012f, 2 * kRadius + 0.01f}, face}});
+  for (int i = 0; i <= 4; ++i) {
+    const float a = zeroAngle + sweep * 0.25f * static_cast<float>(i);
+    const float rad = a * Mathf::Deg2Rad;
+    AddPart(dial, {"Tick" + std::to_string(i), Shape::Box,
+                   {std::sin(rad) * (kRadius - 0.012f), 0.008f, std::cos(rad) * (kRadius - 0.012f)},
+                   {0.008f, 0.004f, 0.024f}, i == 0 ? Color::red() : palette::Coal, {0, a, 0}});
+  }
+  SceneObject& needle = Child(dial, "Needle", {0, 0.011f, 0});
+  needle.transform().SetLocalEulerAngles({0, zeroAngle, 0});
+  AddParts(needle, {{"Bar", Shape::Box, {0, 0, 0.035f}, {0.012f, 0.005f, 0.075f}, Color::FromBytes(200, 20, 20)},
+                    {"Hub", Shape::Cylinder, {0, 0.002f, 0}, {0.022f, 0.006f, 0.022f}, palette::Coal}});
   return needle.transform();
 }
 
@@ -190,20 +240,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   // The riders' trigger: the whole train and the space above its deck.
   t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
 
-  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, palette::Wood);
-  SceneObject& boiler = Child(t, "Boiler", {0.35f, 2.0f, 2.0f});
-  boiler.transform().SetLocalEulerAngles({90, 0, 0});
-  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
-  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
-  boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
-  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
-  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
-  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, palette::Iron, false);
-  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
-
-  SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
-  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, palette::Iron);
+  const std::vector<Transform*> wheels = BuildLocoModel(t, paint, true);
   SceneObject& smokeObj = Child(t, "Smoke", {0.35f, 3.8f, 5.6f});
   smokeObj.transform().SetLocalEulerAngles({-90, 0, 0});  // particles leave along forward: up
   ParticleSystem& smoke = smokeObj.AddComponent<ParticleSystem>();
@@ -215,13 +252,9 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   smoke.startColor = Color(0.85f, 0.85f, 0.85f, 0.6f);
   train.smoke = &smoke;
 
-  const float wz[3] = {-4.0f, 0.0f, 4.0f};
   Loco& loco = t.AddComponent<Loco>();
   train.loco = &loco;
-  for (int i = 0; i < 3; ++i) {
-    loco.wheels.emplace_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
-    loco.wheels.emplace_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
-  }
+  for (Transform* w : wheels) loco.wheels.emplace_back(w);
   loco.currentFuel = startFuel;
   loco.station = &station;
   loco.textKm = odometer;
@@ -233,23 +266,37 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   engine.spatialBlend = 0.0f;
   loco.sound = &engine;
 
-  // The driver's stand: gauges on a low dashboard, the lever (the cab the ray hits) and the seat.
-  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, palette::Steel);
-  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.62f, 2.22f, -3.0f}, Color::white());
-  loco.arrow = &Gauge(t, "FuelGauge", {-0.25f, 2.22f, -3.0f}, Color::FromBytes(250, 230, 160));
+  // The driver's stand at the cab's front edge: a pedestal with two dials read from the seat, about a metre
+  // ahead and below the line of sight, and the regulator lever beside them.
+  Box(t, "DashTop", {-0.85f, 2.21f, -2.66f}, {0.66f, 0.04f, 0.26f}, palette::Iron, false);
+  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.97f, 2.33f, -2.6f}, Color::white(), -95.0f, 190.0f);
+  loco.arrow = &Gauge(t, "FuelGauge", {-0.73f, 2.33f, -2.6f}, Color::FromBytes(250, 230, 160), -130.0f, 260.0f);
+  // A rail from the stand to the deck's edge closes the cab's front on the driver's side, as the stand
+  // does beside it: walking ahead from the start stops at the controls.
+  SceneObject& rail = Child(t, "FrontRail", {-1.38f, 1.0f, -2.62f});
+  rail.AddComponent<BoxCollider>(Vector3{0.44f, 1.1f, 0.1f}, Vector3{0, 0.55f, 0});
+  AddParts(rail, {{"Bar", Shape::Box, {0, 1.0f, 0}, {0.44f, 0.05f, 0.05f}, palette::Iron},
+                  {"Post", Shape::Box, {-0.19f, 0.5f, 0}, {0.05f, 1.0f, 0.05f}, palette::Iron}});
+  Figure(t, "Lever", {-1.3f, 2.0f, -2.68f},
+         {{"Rod", Shape::Box, {0, 0.2f, 0}, {0.04f, 0.42f, 0.04f}, palette::Iron, {-20, 0, 0}},
+          {"Knob", Shape::Sphere, {0, 0.41f, -0.07f}, {0.08f, 0.08f, 0.08f}, palette::Signal}});
 
+  // The cab the interaction ray meets: a trigger where the stand is, in the line of sight from the start
+  // (1.5 ahead of the eye, inside the hub's reach of 2.3) but drawn as nothing, so it hides no view.
   SceneObject& cab = Child(t, "Cab", kCabPosition);
   cab.SetTag("Car");
   cab.SetLayer(Layers::Interactive);
-  cab.transform().SetLocalScale({0.16f, 2.0f, 0.16f});
-  AddPrimitiveRenderer(cab, PrimitiveType::Cube, palette::Signal);
-  BoxCollider& boarding = cab.AddComponent<BoxCollider>();
+  BoxCollider& boarding = cab.AddComponent<BoxCollider>(Vector3{0.9f, 0.9f, 0.2f});
+  boarding.SetIsTrigger(true);
   cab.AddComponent<Rigidbody>().SetIsKinematic(true);  // the ray then names the cab, not the train
   TriggerCarInput& car = cab.AddComponent<TriggerCarInput>();
   train.cab = &car;
   car.col = &boarding;
   car.Loco = &loco;
   SceneObject& seat = Child(t, "SeatPoint", kSeatPosition);
+  SceneObject& stool = Child(t, "Seat", kSeatPosition);
+  AddParts(stool, {{"Leg", Shape::Cylinder, {0, 0.25f, 0}, {0.08f, 0.5f, 0.08f}, palette::Iron},
+                   {"Top", Shape::Cylinder, {0, 0.52f, 0}, {0.4f, 0.05f, 0.4f}, palette::Roof}});
   car.poinInput = &seat.transform();
 
   // The firebox at the back of the boiler, just ahead of the stand.
@@ -283,14 +330,31 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
 
 // ---------------------------------------------------------------- rails
 
+// What lies under and beside a rail piece, as one mesh the piece carries (so it leapfrogs with the rails
+// and costs one object): the sleepers, and a line of telegraph poles on the right that passes the cab
+// every few seconds at speed.
+std::shared_ptr<const Mesh> TrackSideMesh() {
+  constexpr float kSleeperSpacing = 0.9f, kPoleSpacing = 40.0f, kPoleX = 4.5f;
+  std::vector<MeshBox> boxes;
+  const float half = kRailsLength * 0.5f;
+  for (float z = -half + kSleeperSpacing * 0.5f; z < half; z += kSleeperSpacing)
+    boxes.push_back({{0, 0.035f, z}, {2.2f, 0.07f, 0.22f}});
+  for (float z = -half + kPoleSpacing * 0.5f; z < half; z += kPoleSpacing) {
+    boxes.push_back({{kPoleX, 3.0f, z}, {0.16f, 6.0f, 0.16f}});
+    boxes.push_back({{kPoleX, 5.6f, z}, {1.3f, 0.1f, 0.1f}});
+  }
+  return BoxesMesh("TrackSide", boxes);
+}
+
 // A rail piece centred on its pivot, with its two markers: "RailsN" past the middle throws the other
 // piece ahead, "Rails0N" near the rear throws it behind (walking back).
 Transform& RailPiece(Scene& scene, SceneObject& root, const char* name, float z, const char* ahead,
-                     const char* behind) {
+                     const char* behind, const std::shared_ptr<const Mesh>& trackSide) {
   SceneObject& piece = scene.CreateObject(name, &root.transform());
   piece.transform().SetLocalPosition({0, 0, z});
   Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
   Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
+  MeshObject(piece, "TrackSide", {0, 0, 0}, trackSide, palette::Sleeper);
   for (int i = 0; i < 2; ++i) {
     SceneObject& marker = Child(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
     marker.SetTag(i == 0 ? ahead : behind);
@@ -392,6 +456,48 @@ void ConnectPlayerTo(TriggerCarInput* cab, ThirdPersonController* body) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the locomotive's body
+
+namespace {
+SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
+  SceneObject& w = Child(parent, name.c_str(), localPosition);
+  SceneObject& rim = Child(w, "Rim", {0, 0, 0});
+  rim.transform().SetLocalEulerAngles({0, 0, 90});
+  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
+  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, palette::Iron);
+  return w;
+}
+
+}  // namespace
+
+std::vector<Transform*> BuildLocoModel(SceneObject& t, Color paint, bool solid) {
+  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, palette::Wood, solid);
+  SceneObject& boiler = Child(t, "Boiler", {0.35f, 2.0f, 2.0f});
+  boiler.transform().SetLocalEulerAngles({90, 0, 0});
+  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
+  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
+  if (solid) boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
+  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
+  // The cab: a roof on four thin posts at the deck's edges, open to the front; the front posts stand
+  // abeam of the seat, outside the view from the start and from the seat.
+  Box(t, "CabPostL", {-1.56f, 2.45f, -3.6f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostR", {1.56f, 2.45f, -3.6f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostBL", {-1.56f, 2.45f, -5.4f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostBR", {1.56f, 2.45f, -5.4f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
+  SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
+  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, palette::Iron);
+  Box(t, "Dashboard", {-0.85f, 1.6f, -2.62f}, {0.62f, 1.2f, 0.16f}, palette::Steel, solid);
+  std::vector<Transform*> wheels;
+  const float wz[3] = {-4.0f, 0.0f, 4.0f};
+  for (int i = 0; i < 3; ++i) {
+    wheels.push_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
+    wheels.push_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
+  }
+  return wheels;
+}
+
 LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   LineRig rig;
   rig.activeTrain = options.activeTrain == 1 ? 1 : 0;
@@ -402,8 +508,12 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   SceneObject& finalGround = Box(*ground.ParentObject(), "GroundFinal", {0, -0.5f, kGroundCentreZ},
                                  {kGroundWidth, 1.0f, kGroundLength}, palette::FinalGround);
   finalGround.SetActive(false);
+  BuildWorldBeyond(*ground.ParentObject());
   SceneObject& trackBed = Box(*ground.ParentObject(), "TrackBed", {0, 0.01f, kGroundCentreZ}, {2.6f, 0.02f, kGroundLength},
                               palette::TrackBed, false);
+  TileTexture(ground, SandTexture(), {kGroundWidth, kGroundLength}, kSandTile);
+  TileTexture(finalGround, SandTexture(), {kGroundWidth, kGroundLength}, kSandTile);
+  TileTexture(trackBed, GravelTexture(), {2.6f, kGroundLength}, kGravelTile);
 
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
@@ -439,18 +549,17 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, palette::Wood, false);
 
   Train trains[2] = {
-      BuildTrain(scene, root1, "Loco1", Color::FromBytes(40, 40, 46), options.startFuel, station.transform(),
-                 odometer, root2),
-      BuildTrain(scene, root1, "Loco2", Color::FromBytes(30, 70, 50), options.startFuel, station.transform(),
-                 odometer, root2)};
+      BuildTrain(scene, root1, "Loco1", kTrainPaint[0], options.startFuel, station.transform(), odometer, root2),
+      BuildTrain(scene, root1, "Loco2", kTrainPaint[1], options.startFuel, station.transform(), odometer, root2)};
   for (int i = 0; i < 2; ++i) {
     rig.locos[i] = trains[i].loco;
     rig.cabs[i] = trains[i].cab;
   }
   trains[1 - rig.activeTrain].object->SetActive(false);
 
-  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01");
-  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02");
+  const std::shared_ptr<const Mesh> trackSide = TrackSideMesh();
+  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01", trackSide);
+  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02", trackSide);
 
   // The camp at the start: the first light group of the clock, a fire point, the fire pool, a trough.
   SceneObject& stationLights = Child(root1, "StationLights", {0, 0, 0});

@@ -298,12 +298,12 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
 
   // Texts.
   SceneObject& texts = Ui(hud, "Texts", {0, 1}, {0, 0}, {0, 0}, {0, 1}).gameObject();
-  hub.scoreTextMoney = &Label(texts, "Money", {0, 1}, {120, -40}, {220, 40}, "0$", kLeft);
-  hub.textNumBond = &Label(texts, "Bonds", {0, 1}, {120, -80}, {220, 40}, std::to_string(options.numBond), kLeft);
+  hub.scoreTextMoney = &Label(texts, "Money", {0, 1}, {90, -40}, {160, 40}, "0$", kLeft);
+  hub.textNumBond = &Label(texts, "Bonds", {0, 1}, {90, -80}, {160, 40}, std::to_string(options.numBond), kLeft);
   hub.textNumBandage =
-      &Label(texts, "Bandages", {0, 1}, {120, -120}, {220, 40}, std::to_string(options.numBandage), kLeft);
-  hub.textNumAloe = &Label(texts, "Aloe", {0, 1}, {120, -160}, {220, 40}, std::to_string(options.numAloe), kLeft);
-  hub.txtNumItem = &Label(texts, "SackCount", {0, 1}, {120, -200}, {220, 40}, "0/10", kLeft);
+      &Label(texts, "Bandages", {0, 1}, {90, -120}, {160, 40}, std::to_string(options.numBandage), kLeft);
+  hub.textNumAloe = &Label(texts, "Aloe", {0, 1}, {90, -160}, {160, 40}, std::to_string(options.numAloe), kLeft);
+  hub.txtNumItem = &Label(texts, "SackCount", {0, 1}, {90, -200}, {160, 40}, "0/10", kLeft);
   hub.txtNumBullet = &Label(hud, "Ammo", {1, 0}, {-110, 660}, {200, 40}, "");
   hub.txtNameObjShop = &Label(hud, "ShopName", {0.5f, 0.5f}, {0, 120}, {400, 40}, "");
   hub.txtSummBuy = &Label(hud, "ShopPrice", {0.5f, 0.5f}, {0, 80}, {400, 40}, "");
@@ -313,7 +313,9 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   hub.txtNotMoney = &notMoney;
 
   // Sliders and the buy indicator.
-  Slider& health = Bar(hud, "HealthSlider", {0.5f, 1}, {0, -40}, {360, 24}, palette::Health);
+  // The top row, laid out to fit canvases down to about 640 units wide (tall phones): the texts on the
+  // left, health in the middle, look sensitivity on the right.
+  Slider& health = Bar(hud, "HealthSlider", {0.5f, 1}, kHealthBarPosition, {240, 28}, palette::Health);
   health.interactable = false;
   hub.sliderHeal = &health;
   Slider& healHold =
@@ -332,7 +334,8 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   SceneObject& lookObj = scene.CreateObject("PlayerController");
   PlayerController& look = lookObj.AddComponent<PlayerController>();
   rig.look = &look;
-  Slider& sen = Bar(hud, "SensitivitySlider", {1, 1}, {-130, -40}, {220, 24}, palette::Sensitivity);
+  Slider& sen = Bar(hud, "SensitivitySlider", {1, 1}, {-100, -40}, {160, 28}, palette::Sensitivity);
+  Label(sen.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 28}, "Look", {18});
   sen.SetMinValue(0.5f);
   sen.SetMaxValue(10.0f);
   sen.SetValueWithoutNotify(PlayerController::kDefaultSensitivity);
@@ -341,12 +344,12 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   sen.onValueChanged.AddListener([lookRef](float v) { if (lookRef) lookRef->SetSen(v); });
 
   // End screens.
-  RectTransform& dead = Ui(hud, "DeadPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  RectTransform& dead = Fill(Ui(hud, "DeadPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280}));
   AddImage(dead.gameObject(), Color(0.3f, 0, 0, 0.7f), "DeadPanel");
   Label(dead.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {600, 80}, "Вы погибли", {48});
   dead.gameObject().SetActive(false);
   body.panelDead = &dead.gameObject();
-  RectTransform& scream = Ui(hud, "Scream", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  RectTransform& scream = Fill(Ui(hud, "Scream", {0.5f, 0.5f}, {0, 0}, {720, 1280}));
   AddImage(scream.gameObject(), Color(0, 0, 0, 0.6f), "Scream").raycastTarget = false;
   scream.gameObject().SetActive(false);
   body.objSceneScream = &scream.gameObject();

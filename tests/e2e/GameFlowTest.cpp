@@ -103,12 +103,14 @@ TEST_F(GameFlow, ClickingTheInteractButtonByPathActsLikeE) {
   for (const auto& l : d["log"]) EXPECT_EQ(l["text"].get<std::string>().find("no UI element"), std::string::npos);
 }
 
-// The test attack zone stands left of the start: holding A walks the body trigger into it.
+// The test attack zone stands in the sample yard, 35 units left of the start: holding A walks off the deck,
+// along the path and through the yard's gate; letting go at frame 1110 leaves the body trigger inside the
+// zone (it enters at about frame 1078 and would leave at about 1141).
 constexpr const char* kIntoTheZone =
-    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 90, "key": "A", "down": false}]})";
+    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1110, "key": "A", "down": false}]})";
 
 TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsOnEntryAndEverySecond) {
-  json d = Run(225, kIntoTheZone);
+  json d = Run(1230, kIntoTheZone);
   EXPECT_EQ(LogCount(d, "Враг вошел в зону"), 1);
   EXPECT_EQ(LogCount(d, "Нанесено урона: 10"), 3);
   bool lower = false;
@@ -118,10 +120,46 @@ TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsOnEntryAndEverySecond) {
 }
 
 TEST_F(GameFlow, StandingInTheAttackZoneEndsTheRunWithTheDeadPanel) {
-  json d = Run(1000, kIntoTheZone);
+  json d = Run(2100, kIntoTheZone);
   const json* panel = Named(d, "DeadPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE((*panel)["active"].get<bool>());
+  for (const auto& t : d["texts"])
+    if (t["path"] == "HUD/HealthValue") {
+      EXPECT_EQ(t["text"], "0") << "health is never shown below zero";
+    }
+}
+
+TEST_F(GameFlow, AfterDeathTheMenuButtonGlidesTheEndCameraAndReturnsToTheMenuScene) {
+  // Dead by frame 1950 (the panel shows 3 s after the killing blow); the glide takes 12 s.
+  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1110, "key": "A", "down": false},
+                                       {"frame": 2150, "click": "HUD/DeadPanel/Menu"},
+                                       {"frame": 2950, "click": "HUD/EndMenu"}]})";
+  json gliding = Run(2400, script);
+  const json* camera = Named(gliding, "EndCamera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE((*camera)["active"].get<bool>());
+  const json* panel = Named(gliding, "DeadPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE((*panel)["active"].get<bool>());
+
+  Engine second;  // the same run on to the end of the glide and the menu button
+  content::RegisterScenes(second);
+  RunnerOptions o;
+  o.scene = content::kGameScene;
+  o.frames = 3000;
+  o.seed = 7;
+  o.inputFile = Temp("menu.json");
+  std::ofstream(o.inputFile) << script;
+  o.dumpFile = Temp("menu_dump.json");
+  ASSERT_EQ(RunHeadless(second, o), 0);
+  std::ifstream f(o.dumpFile);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  json menu = json::parse(ss.str());
+  EXPECT_EQ(menu["scene"], content::kMenuScene);
+  for (const auto& l : menu["log"]) EXPECT_NE(l["level"], "error") << l["text"];
+  for (const auto& l : menu["log"]) EXPECT_EQ(l["text"].get<std::string>().find("refused"), std::string::npos) << l["text"];
 }
 
 TEST_F(GameFlow, DrivingTheTrainThroughTheFirstLineTriggerShiftsTheWorldAndDressesTheNextStretch) {
@@ -159,6 +197,22 @@ TEST_F(GameFlow, DrivingTheTrainThroughTheFirstLineTriggerShiftsTheWorldAndDress
   int cactiAfter = 0;
   for (const auto& obj : after["objects"]) cactiAfter += obj["name"].get<std::string>().find("Cactus") != std::string::npos;
   EXPECT_GT(cactiAfter, cactiBefore);
+  // Everything loose the world roots carried back (the yard's crate and loot, the houses' crates, barrels and
+  // coal, the tender's coal) still lies on ground.
+  int loose = 0;
+  for (const auto& obj : after["objects"]) {
+    const std::string name = obj["name"];
+    if (!obj["active"].get<bool>()) continue;
+    for (const char* kind : {"Crate", "Barrel", "Coal", "Loot"})
+      if (name.find(kind) != std::string::npos) {
+        bool body = false;
+        for (const auto& c : obj["components"]) body = body || c == "Rigidbody";
+        if (!body) continue;
+        ++loose;
+        EXPECT_GT(obj["position"][1].get<float>(), -1.0f) << obj["path"];
+      }
+  }
+  EXPECT_GT(loose, 6);
 }
 
 }  // namespace
