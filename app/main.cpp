@@ -19,7 +19,7 @@ void PrintHelp() {
   std::puts(
       "usage: dustline [options]\n"
       "  --headless          run without a window (tests, CI, scripts)\n"
-      "  --scene N           build index to start in (0 menu, 1 game; window default 0, headless 1)\n"
+      "  --scene N           build index to start in (0 menu, 1 game, 2 collect, 3 course; window 0, headless 1)\n"
       "  --frames F          frames to run (headless default 60; with --screenshot, frames before the shot)\n"
       "  --dt S              headless frame length in seconds (default 1/60)\n"
       "  --seed S            seed for the shared random source\n"
