@@ -26,6 +26,10 @@ Routine InvisiblePlatform::Cycle() {
   for (;;) {
     co_await WaitSeconds(kInterval);
     Platforms();
+    if (number < 0 || number >= kCycle) {
+      Log::Error(Format("InvisiblePlatform '{0}': number {1} is outside 0-7; starting again at 0", gameObject().name(), number));
+      number = 0;
+    }
     if (SceneObject* p = platform[static_cast<size_t>(number)].get()) p->SetActive(false);
     number = (number + 1) % kCycle;
   }
