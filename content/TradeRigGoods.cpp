@@ -185,16 +185,42 @@ std::vector<TemplateRef> Items(const std::vector<Good>& goods) {
   return items;
 }
 
-// A shelf: a TriggerTraiding for store good `id`, with a small look of the good on a price card.
-TemplateRef ShelfTemplate(const Good& good, int id, Color look) {
+// A shelf: a TriggerTraiding for store good `id`, the good's look on a white price card.
+TemplateRef ShelfTemplate(const Good& good, int id, std::vector<Part> look) {
   const int price = good.price;
+  look.push_back({"Card", Shape::Box, {-0.2f, 0.05f, 0}, {0.02f, 0.1f, 0.25f}, Color::white()});
   return MakeTemplate("Shelf" + good.name, [price, id, look](SceneObject& r) {
     r.SetLayer(Layers::Interactive);
     r.AddComponent<BoxCollider>(Vector3{0.45f, 0.4f, 0.4f}, Vector3{0, 0.2f, 0});
     r.AddComponent<TriggerTraiding>().SetShopInfo(price, id);
-    AddParts(r, {{"Good", Shape::Box, {0, 0.15f, 0}, {0.3f, 0.3f, 0.3f}, look},
-                 {"Card", Shape::Box, {-0.2f, 0.05f, 0}, {0.02f, 0.1f, 0.25f}, Color::white()}});
+    AddParts(r, std::span<const Part>(look.data(), look.size()));
   });
+}
+
+// What each store good looks like on its shelf, in the goods' order.
+std::vector<std::vector<Part>> ShelfLooks() {
+  const Color oil = Color::FromBytes(170, 60, 40), tin = Color::FromBytes(190, 190, 200), rope = Color::FromBytes(190, 160, 100);
+  const Color leather = Color::FromBytes(90, 55, 30);
+  return {
+      {{"Lump", Shape::Box, {0, 0.08f, -0.08f}, {0.16f, 0.14f, 0.16f}, palette::Coal, {0, 20, 10}},
+       {"Lump2", Shape::Box, {0, 0.08f, 0.1f}, {0.14f, 0.12f, 0.14f}, palette::Coal, {10, -15, 0}},
+       {"Lump3", Shape::Box, {0, 0.2f, 0}, {0.13f, 0.12f, 0.13f}, palette::Coal, {0, 40, 15}}},
+      {{"Can", Shape::Cylinder, {0, 0.15f, 0}, {0.2f, 0.3f, 0.2f}, oil},
+       {"Spout", Shape::Cylinder, {0, 0.34f, 0.05f}, {0.05f, 0.1f, 0.05f}, palette::Steel}},
+      {{"Tin", Shape::Cylinder, {0, 0.08f, -0.1f}, {0.14f, 0.16f, 0.14f}, tin},
+       {"Tin2", Shape::Cylinder, {0, 0.08f, 0.1f}, {0.14f, 0.16f, 0.14f}, tin},
+       {"Tin3", Shape::Cylinder, {0, 0.24f, 0}, {0.14f, 0.16f, 0.14f}, tin}},
+      {{"Sack", Shape::Sphere, {0, 0.16f, 0}, {0.3f, 0.32f, 0.26f}, palette::Canvas},
+       {"Tie", Shape::Cylinder, {0, 0.33f, 0}, {0.08f, 0.06f, 0.08f}, rope}},
+      {{"Coil", Shape::Cylinder, {0, 0.05f, 0}, {0.3f, 0.1f, 0.3f}, rope},
+       {"Coil2", Shape::Cylinder, {0, 0.13f, 0}, {0.24f, 0.06f, 0.24f}, rope}},
+      {{"Glass", Shape::Box, {0, 0.16f, 0}, {0.16f, 0.2f, 0.16f}, palette::LampGlass},
+       {"Top", Shape::Cylinder, {0, 0.3f, 0}, {0.18f, 0.06f, 0.18f}, palette::Iron},
+       {"Base", Shape::Cylinder, {0, 0.03f, 0}, {0.2f, 0.06f, 0.2f}, palette::Iron}},
+      {{"Brim", Shape::Cylinder, {0, 0.03f, 0}, {0.38f, 0.03f, 0.38f}, kHat},
+       {"Crown", Shape::Cylinder, {0, 0.12f, 0}, {0.2f, 0.16f, 0.2f}, kHat}},
+      {{"Leg", Shape::Box, {0, 0.15f, -0.05f}, {0.12f, 0.3f, 0.12f}, leather},
+       {"Foot", Shape::Box, {0, 0.04f, 0.03f}, {0.12f, 0.08f, 0.28f}, leather}}};
 }
 
 void Pharmacy(SceneObject& row, Counters& out) {
@@ -257,10 +283,9 @@ void Store(SceneObject& row, float at, Counters& out) {
   SceneObject& zone = TradeZone(s, "StoreZone", {0, 1.5f, 0});
   GeneralSale& store = zone.AddComponent<GeneralSale>();
   const auto& goods = StoreGoods();
-  const Color looks[8] = {palette::Coal, Color::FromBytes(170, 60, 40), palette::Plank, palette::Canvas,
-                          Color::FromBytes(190, 160, 100), palette::LampGlass, kHat, Color::FromBytes(90, 55, 30)};
-  for (int i = 0; i < static_cast<int>(goods.size()); ++i)
-    store.objTrading.push_back(ShelfTemplate(goods[static_cast<size_t>(i)], i, looks[i]));
+  const std::vector<std::vector<Part>> looks = ShelfLooks();
+  for (size_t i = 0; i < goods.size() && i < looks.size(); ++i)
+    store.objTrading.push_back(ShelfTemplate(goods[i], static_cast<int>(i), looks[i]));
   // Four places on the table and four on the shelf above.
   for (int i = 0; i < 8; ++i) {
     const bool low = i < 4;
