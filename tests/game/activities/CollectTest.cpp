@@ -162,10 +162,13 @@ TEST_F(Collect, TheClockStopsAtZeroAndTheLoadStartsOnceInThatFrame) {
   EXPECT_EQ(last, "0.0");
   EXPECT_EQ(loadFrame, zeroFrame) << "the load starts in the frame the clock reaches zero";
   EXPECT_GT(zeroFrame, 170);
+  // Until the menu replaces the scene, the one load is the only one.
   const auto op = loader->asyncOperation;
-  Step(3, dt);
-  EXPECT_EQ(loader->asyncOperation, op) << "no second load";
-  Step(30);
+  Ref<LoadScene> alive(loader);
+  for (int frame = 0; frame < 60 && alive; ++frame) {
+    EXPECT_EQ(alive->asyncOperation, op) << "no second load";
+    Step();
+  }
   EXPECT_EQ(engine.scene().buildIndex(), 0);
 }
 

@@ -142,9 +142,10 @@ TEST_F(Selling, TwoSalesLeaveTwoBagsEachTakenForItsOwnAmount) {
   ASSERT_EQ(bags.size(), 2u);
   EXPECT_EQ(bags[0]->transform().position(), bags[1]->transform().position());
   EXPECT_EQ(bags[0]->numMoney + bags[1]->numMoney, 65);
+  const int first = bags[0]->numMoney;
   bags[0]->GetMoney();
   Step();
-  EXPECT_EQ(hub->scoreMoney, 10 + bags[0]->numMoney);
+  EXPECT_EQ(hub->scoreMoney, 10 + first);
   bags[1]->GetMoney();
   Step();
   EXPECT_EQ(hub->scoreMoney, 75);
