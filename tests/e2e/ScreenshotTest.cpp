@@ -1,7 +1,8 @@
 // End to end: the built dustline binary opens its window under a virtual X display (xvfb-run, Mesa's
 // software OpenGL), renders the game scene and writes a PNG, which is read back and checked for a real
 // picture: many colours, sky at the top, ground at the bottom. Also: with no display at all the program
-// says so in one line and exits with 1 instead of crashing.
+// says so in one line and exits with 1 instead of crashing. And one input script drives the window as it
+// drives the headless runner, with the dump written after the shot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "support/ScreenshotSupport.h"
 
 namespace dl::test {
@@ -93,6 +101,59 @@ TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+}
+
+// One input script means the same in the window as headless: a finger on the E button, given in the
+// 720x1280 design space, takes the cab's bond in a 360x640 window too. (A finger, not the mouse: the
+// window's real mouse is somewhere already, so moving it would also turn the view.) The dump comes after
+// the shot, on the clock --dt sets.
+TEST_F(Screenshot, AScriptedPressLandsOnTheSameButtonInAnySizeOfWindowAndTheDumpFollowsTheShot) {
+  const std::string binary = DustlineBinary();
+  if (binary.empty()) GTEST_SKIP() << MissingWindowTools();
+  Vector2 button;
+  {
+    Engine engine;  // the headless screen is the design space
+    content::RegisterScenes(engine);
+    Settings::Set("data.dir", DL_DATA_DIR);
+    ASSERT_TRUE(engine.LoadSceneNow(content::kGameScene));
+    engine.Step(1.0f / 60.0f);
+    SceneObject* e = engine.scene().FindByPath("HUD/Buttons/Interact");
+    ASSERT_NE(e, nullptr);
+    button = RectTransform::GetOrAdd(*e).screenRect().center();
+  }
+  const fs::path script = dir_ / "press_e.json";
+  std::ofstream(script) << nlohmann::json{
+      {"actions",
+       {{{"frame", 5}, {"pointer", "down"}, {"id", 0}, {"x", button.x}, {"y", button.y}},
+        {{"frame", 6}, {"pointer", "up"}, {"id", 0}, {"x", button.x}, {"y", button.y}}}}};
+  auto dumpOf = [](const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+
+  const fs::path headlessDump = dir_ / "headless.json";
+  RunResult h = RunProgram({binary, "--headless", "--frames", "20", "--seed", "7", "--input", script.string(), "--dump",
+                            headlessDump.string()},
+                           EnvWithout({}), dir_ / "headless_stderr.txt");
+  ASSERT_TRUE(h.exited && h.code == 0) << h.err;
+  EXPECT_EQ(dumpOf(headlessDump)["prefs"]["Bond"], 1) << "the press missed the button headless";
+
+  const fs::path windowDump = dir_ / "window.json";
+  ShotOptions o;
+  o.width = 360;
+  o.height = 640;
+  o.frames = 20;
+  o.inputFile = script.string();
+  o.args = {"--dt", "0.05", "--dump", windowDump.string()};
+  Picture pic;
+  DL_SHOOT(o, "shot.png", pic);
+  EXPECT_EQ(pic.w, 360);
+  const nlohmann::json d = dumpOf(windowDump);
+  ASSERT_TRUE(d.is_object()) << "no dump after the shot";
+  EXPECT_EQ(d["prefs"]["Bond"], 1) << "the press at (" << button.x << ", " << button.y
+                                    << ") missed the button in the window";
+  EXPECT_EQ(d["frame"], 20);
+  EXPECT_NEAR(d["time"].get<double>(), 20 * 0.05, 1e-4) << "--dt was not the shot's frame length";
 }
 
 }  // namespace
