@@ -88,10 +88,50 @@ AudioClipRef MakeMenuMusic() {
   return std::make_shared<AudioClip>("MenuMusic", 1, kRate, std::move(s));
 }
 
+// A voice: a saw-like tone gliding from f0 to f1 with a growl of noise, swelling in and dying out.
+AudioClipRef MakeVoice(const char* name, float seconds, float f0, float f1, float growl, std::uint32_t seed) {
+  const int n = static_cast<int>(seconds * kRate);
+  std::vector<float> s(static_cast<size_t>(n));
+  Noise noise{seed};
+  float phase = 0.0f, low = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / seconds;
+    const float f = f0 + (f1 - f0) * u;
+    phase += f / kRate;
+    phase -= std::floor(phase);
+    const float saw = 2.0f * phase - 1.0f;
+    const float vibrato = 1.0f + 0.15f * std::sin(kTwoPi * 7.0f * t);
+    low += 0.3f * (noise.Next() - low);
+    const float env = std::fmin(1.0f, t / 0.04f) * std::fmin(1.0f, (seconds - t) / 0.15f);
+    s[static_cast<size_t>(i)] = 0.55f * env * ((1.0f - growl) * saw * vibrato * 0.6f + growl * low * 2.0f);
+  }
+  return std::make_shared<AudioClip>(name, 1, kRate, std::move(s));
+}
+
+// The gunmen's shot: a sharper, shorter crack than the player's.
+AudioClipRef MakeGunmanShot() {
+  const int n = static_cast<int>(0.25f * kRate);
+  std::vector<float> s(static_cast<size_t>(n));
+  Noise noise{4242u};
+  float low = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    low += 0.45f * (noise.Next() - low);
+    const float crack = low * std::exp(-t * 30.0f);
+    const float thump = std::sin(kTwoPi * (110.0f - 60.0f * t) * t) * std::exp(-t * 20.0f);
+    const float tail = std::fmin(1.0f, (0.25f - t) / 0.01f);
+    s[static_cast<size_t>(i)] = 0.8f * tail * (0.8f * crack + 0.35f * thump);
+  }
+  return std::make_shared<AudioClip>("GunmanShot", 1, kRate, std::move(s));
+}
+
 }  // namespace
 
 const std::vector<std::string>& ClipNames() {
-  static const std::vector<std::string> names{"Click", "Shot", "EngineLoop", "MenuMusic"};
+  static const std::vector<std::string> names{"Click",        "Shot",        "EngineLoop",  "MenuMusic",
+                                              "ZombieDeath",  "VampireDeath", "BankerDeath", "GunmanDeath",
+                                              "GunmanShot"};
   return names;
 }
 
@@ -104,6 +144,12 @@ AudioClipRef Clip(const std::string& name) {
   else if (name == "Shot") c = MakeShot();
   else if (name == "EngineLoop") c = MakeEngineLoop();
   else if (name == "MenuMusic") c = MakeMenuMusic();
+  // The death cries: a zombie's low groan, a vampire's falling shriek, the banker's rattle, a gunman's cry.
+  else if (name == "ZombieDeath") c = MakeVoice("ZombieDeath", 1.1f, 120.0f, 70.0f, 0.45f, 11u);
+  else if (name == "VampireDeath") c = MakeVoice("VampireDeath", 0.9f, 900.0f, 260.0f, 0.2f, 22u);
+  else if (name == "BankerDeath") c = MakeVoice("BankerDeath", 1.0f, 150.0f, 90.0f, 0.7f, 33u);
+  else if (name == "GunmanDeath") c = MakeVoice("GunmanDeath", 0.6f, 260.0f, 160.0f, 0.25f, 44u);
+  else if (name == "GunmanShot") c = MakeGunmanShot();
   else {
     Log::Warning("Clips: no sound named \"" + name + "\"");
     return nullptr;

@@ -3,6 +3,8 @@
 //   "Shot"        a gunshot: a noise crack over a low thump
 //   "EngineLoop"  one second of a steam engine's chuff, four beats, seamless when looped
 //   "MenuMusic"   eight seconds of a plucked tune over a bass, seamless when looped
+//   "ZombieDeath", "VampireDeath", "BankerDeath", "GunmanDeath"   each enemy kind's death cry
+//   "GunmanShot"  the gunmen's shot
 // An unknown name logs a warning and gives nullptr, which AudioSource treats as "no clip".
 #pragma once
 

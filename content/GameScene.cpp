@@ -1,4 +1,5 @@
 #include "content/Endings.h"
+#include "content/EnemyRig.h"
 #include "content/HandsRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
@@ -47,12 +48,16 @@ void BuildGameScene(Scene& scene) {
   if (rig.camera)
     if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
-  LineRig line = BuildLineRig(scene);
+  LineRigOptions lineOptions;
+  AddEnemiesToLine(lineOptions);
+  LineRig line = BuildLineRig(scene, lineOptions);
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
   HandsRig hands;
-  BuildSampleYard(scene, line.root1, [&](Transform& yard) { hands = BuildHandsRig(scene, rig, &yard); });
+  const SampleYard yard =
+      BuildSampleYard(scene, line.root1, [&](Transform& y) { hands = BuildHandsRig(scene, rig, &y); });
+  BuildEnemyRig(scene, line, yard.root);
   BindEndings(scene, rig, hands, line);
 
   BuildTradeRig(scene, rig, line);

@@ -11,19 +11,16 @@
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/BagMoney.h"
-#include "game/enemies/EnemyBlock.h"
 #include "game/player/CameraMoving.h"
 #include "game/player/CameraOcclusion.h"
 #include "game/player/Contracts.h"
@@ -119,30 +116,6 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   });
 
   // ---------------------------------------------------------------- things to try
-  // An attack zone to the player's right (away from the bond ahead): enemies' zones are triggers on
-  // "TransparentFX", outside the interaction ray's layers.
-  SceneObject& zone = scene.CreateObject("TestAttackZone", worldRoot);
-  zone.SetTag("EnemyBlock");
-  zone.SetLayer(Layers::TransparentFX);
-  zone.transform().SetPosition(kTestAttackZoneCentre);
-  zone.transform().SetLocalScale(kTestAttackZoneSize);
-  zone.AddComponent<BoxCollider>().SetIsTrigger(true);
-  zone.AddComponent<EnemyBlock>().damage = kTestAttackZoneDamage;
-  AddPrimitiveRenderer(zone, PrimitiveType::Cube, Color(0.9f, 0.1f, 0.1f, 0.35f));
-  out.attackZone = &zone;
-
-  // An enemy bullet that sweeps along z at head height on the far left.
-  SceneObject& bullet = scene.CreateObject("TestBullet", worldRoot);
-  bullet.SetTag("Bullet");
-  bullet.SetLayer(Layers::TransparentFX);
-  bullet.transform().SetPosition({-6, kViewHeight, -3});
-  bullet.transform().SetLocalScale({0.2f, 0.2f, 0.2f});
-  bullet.AddComponent<SphereCollider>().SetIsTrigger(true);
-  bullet.AddComponent<Rigidbody>().SetIsKinematic(true);
-  AddPrimitiveRenderer(bullet, PrimitiveType::Sphere, Color(1, 0.8f, 0.2f, 1));
-  Tweens::LocalMoveZ(bullet.transform(), 3, 3.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
-  out.bullet = &bullet;
-
   // A crate to carry, sack or fix onto the train, and loose loot; the crate stops its renderer unseen.
   out.crate = &Loose(scene, "Crate", "Props", worldRoot, {-3, 0.4f, 1}, {0.8f, 0.8f, 0.8f}, 2, Color::FromBytes(140, 100, 60));
   out.crate->AddComponent<CameraOcclusion>();

@@ -11,6 +11,7 @@
 #include "content/Clips.h"
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
+#include "content/TestSettings.h"
 #include "content/Textures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
@@ -111,7 +112,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
 
   const Color dayLight = Color::FromBytes(255, 244, 214);
   const Color sunsetLight = Color::FromBytes(255, 150, 80);
-  const Color nightLight = Color::FromBytes(60, 70, 110);
+  const Color nightLight = Color::FromBytes(20, 28, 70);  // moonlight: dark and blue
   const Color sunriseLight = Color::FromBytes(255, 190, 150);
   clock.graddientDayToSunset = Gradient({{dayLight, 0}, {sunsetLight, 1}});
   clock.graddientSunsetToNight = Gradient({{sunsetLight, 0}, {nightLight, 1}});
@@ -126,7 +127,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   sun.color = dayLight;
   sun.intensity = 0.9f;
   RenderSettings::SetSun(&sun);
-  RenderSettings::SetAmbientLight(Color::FromBytes(92, 92, 102));
+  RenderSettings::SetAmbientLight(Color::white());  // the clock's day ambient, so every day looks alike
   RenderSettings::SetFog(true);
   RenderSettings::SetFogMode(FogMode::ExponentialSquared);
   RenderSettings::SetFogColor(haze);
@@ -518,6 +519,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
   rig.clock = &clock;
+  ApplyTestClockStart(clock);
   Light& sun = BuildSky(scene, clock);
   clock.globalLight = &sun;
   AudioSource& nightSound = clockObj.AddComponent<AudioSource>();
@@ -611,6 +613,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   // Entry 8 is never shown by the line; it stands opposite the finale fort.
   forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  for (const Ref<SceneObject>& fort : forts) rig.forts.push_back(fort.get());
 
   SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);

@@ -25,6 +25,7 @@
 // tender, smoke on the chimney. Each rail piece carries its TrackSide: one mesh of sleepers and poles.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -72,6 +73,8 @@ struct LineRigOptions {
   int activeTrain = 0;
   /// Zombie templates for the houses; empty: a standing placeholder tagged "Enemy".
   std::vector<TemplateRef> zombieTemplates;
+  /// Adds to each town the line dresses (the enemies' zone spawner), called last in its template.
+  std::function<void(SceneObject& city)> dressCity;
   float startFuel = kStartFuel;
 };
 
@@ -86,6 +89,8 @@ struct LineRig {
   Transform* rails1 = nullptr;
   Transform* rails2 = nullptr;
   TimeManager* clock = nullptr;
+  /// The forts in line order (entry 8 opposite the finale fort, the last the finale's), all off at load.
+  std::vector<SceneObject*> forts;
   BaseLight* lamps = nullptr;
   BaseFire* fires = nullptr;
   SceneObject* hud = nullptr;

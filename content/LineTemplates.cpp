@@ -105,8 +105,8 @@ TemplateRef ArkaTemplate() {
   });
 }
 
-TemplateRef CityTemplate() {
-  return MakeTemplate("City", [](SceneObject& r) {
+TemplateRef CityTemplate(const std::function<void(SceneObject&)>& dress) {
+  return MakeTemplate("City", [dress](SceneObject& r) {
     const float zs[3] = {-26, 0, 26};
     const Color fronts[3] = {Color::FromBytes(180, 140, 100), Color::FromBytes(160, 120, 90),
                              Color::FromBytes(200, 170, 130)};
@@ -120,6 +120,7 @@ TemplateRef CityTemplate() {
     Box(r, "Saloon", {0, 4, 48}, {16, 8, 10}, Color::FromBytes(150, 100, 70));
     Lamp(r, "StreetLampN", {-5, 0, 14});
     Lamp(r, "StreetLampS", {5, 0, -14});
+    if (dress) dress(r);
   });
 }
 
@@ -231,7 +232,7 @@ TemplateRef HouseTemplate(const char* name, Vector3 size, Color walls, const std
 LineTemplates MakeLineTemplates(const LineRigOptions& options) {
   LineTemplates t;
   t.arka = ArkaTemplate();
-  t.city = CityTemplate();
+  t.city = CityTemplate(options.dressCity);
   t.cactus = CactusTemplate();
   t.rock = RockTemplate();
   t.tree = TreeTemplate();

@@ -84,8 +84,8 @@ TriggerTicket& BuildStand(SceneObject& parent, const PlayerRig& player) {
   SceneObject& video = Box(stand, "Video", {0.11f, 1.9f, 0}, {0.02f, 0.86f, 1.36f}, Color::FromBytes(120, 220, 255), false);
   video.SetActive(false);
   ticket.objVideo = &video;
-  ticket.timerText = &WorldText(stand, "Countdown", {0.1f, 1.9f, 0}, {0, 90, 0}, "100", 48, Color::FromBytes(255, 220, 80));
-  WorldText(stand, "Title", {0.1f, 2.6f, 0}, {0, 90, 0}, "REWARD", 30, Color::FromBytes(250, 230, 170));
+  ticket.timerText = &WorldText(stand, "Countdown", {0.1f, 1.9f, 0}, {0, -90, 0}, "100", 40, Color::FromBytes(255, 220, 80));
+  WorldText(stand, "Title", {0.1f, 2.6f, 0}, {0, -90, 0}, "REWARD", 24, Color::FromBytes(250, 230, 170));
 
   SceneObject& near = Child(stand, "Proximity", {-1.5f, 1.25f, 0});
   near.SetLayer(Layers::Zones);

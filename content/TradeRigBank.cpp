@@ -3,6 +3,7 @@
 // sits on the zone that fills the room; props and the banker go under "Inside".
 #include <string>
 
+#include "content/EnemyTemplates.h"
 #include "content/Kit.h"
 #include "content/TradeRigParts.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,18 +25,7 @@ constexpr Color kSafe = Color::FromBytes(105, 110, 120);
 constexpr Color kSafeDark = Color::FromBytes(70, 74, 82);
 constexpr Vector3 kSafeCentre{6.6f, 0.9f, 0};  // the body: 1.2 deep (x), 1.8 tall, 1.6 wide (z)
 constexpr int kBagsInside = 300;
-
-// Stand-in until the bots come: a hunched green figure; the bank needs a Bot on it to write the code.
-TemplateRef BankerTemplate() {
-  static const TemplateRef t = MakeTemplate("Banker", [](SceneObject& r) {
-    r.SetTag("Enemy");
-    r.SetLayer(Layers::TransparentFX);
-    AddParts(r, {{"Body", Shape::Capsule, {0, 1.25f, 0}, {0.6f, 1.4f, 0.5f}, Color::FromBytes(90, 130, 90)},
-                 {"Head", Shape::Sphere, {0, 2.1f, 0}, {0.36f, 0.36f, 0.36f}, Color::FromBytes(120, 160, 110)},
-                 {"Note", Shape::Box, {-0.28f, 1.4f, 0}, {0.02f, 0.3f, 0.4f}, Color::white()}});
-  });
-  return t;
-}
+constexpr float kBankerNotices = 2.5f;  // metres
 
 std::vector<TemplateRef> BankProps() {
   static const std::vector<TemplateRef> props = {
@@ -103,7 +93,7 @@ Bank& BuildBank(SceneObject& parent, const std::string& name, Vector3 localPosit
   Box(b, "Lintel", {0, 3.5f, 0}, {0.3f, 1, 2.5f}, kBankWall, false);
   Box(b, "Roof", {4, 4.1f, 0}, {8.6f, 0.2f, 10.6f}, Color::FromBytes(110, 100, 90), false);
   Box(b, "Floor", {4, 0.02f, 0}, {7.7f, 0.04f, 9.7f}, Color::FromBytes(120, 95, 70), false);
-  WorldText(b, "Sign", {-0.2f, 3.5f, 0}, {0, 90, 0}, "BANK", 36, palette::Gold);
+  WorldText(b, "Sign", {-0.2f, 3.5f, 0}, {0, -90, 0}, "BANK", 50, palette::Gold);
 
   SceneObject& safe = Child(b, "Safe", kSafeCentre);
   SafeBody(safe);
@@ -123,17 +113,20 @@ Bank& BuildBank(SceneObject& parent, const std::string& name, Vector3 localPosit
   bank.parrentPoint = &inside.transform();
   bank.objSwich = dial;
   bank.poinDoor = &door;
-  bank.enteredCodeText = &WorldText(b, "EnteredCode", {kSafeCentre.x - 0.7f, 2.15f, 0}, {0, 90, 0}, "", 40,
+  bank.enteredCodeText = &WorldText(b, "EnteredCode", {kSafeCentre.x - 0.7f, 2.15f, 0}, {0, -90, 0}, "", 30,
                                     Color::FromBytes(250, 240, 120));
-  const Vector3 propPoints[] = {{1.2f, 0.4f, -4}, {2.6f, 0.4f, -4}, {4.0f, 0.4f, -4}, {5.4f, 0.4f, -4},
-                                {1.2f, 0.4f, 4},  {2.6f, 0.4f, 4},  {4.0f, 0.4f, 4},  {5.4f, 0.4f, 4},
-                                {7.2f, 0.4f, -3.6f}, {7.2f, 0.4f, 3.6f}};
+  // Along the side walls and the back corners, clear of the banker's corners and the way to the safe.
+  const Vector3 propPoints[] = {{4.0f, 0.4f, -4.2f}, {5.2f, 0.4f, -4.2f}, {6.4f, 0.4f, -4.2f}, {7.3f, 0.4f, -3.0f},
+                                {7.3f, 0.4f, -2.0f}, {4.0f, 0.4f, 4.2f},  {5.2f, 0.4f, 4.2f},  {6.4f, 0.4f, 4.2f},
+                                {7.3f, 0.4f, 3.0f},  {7.3f, 0.4f, 2.0f}};
   for (int i = 0; i < 10; ++i)
     bank.pointsProps.emplace_back(&Child(b, "PropPoint" + std::to_string(i), propPoints[i]).transform());
-  bank.pointsZombies.emplace_back(&Child(b, "BankerPoint0", {3.5f, 0, -2}).transform());
-  bank.pointsZombies.emplace_back(&Child(b, "BankerPoint1", {3.5f, 0, 2}).transform());
+  // The banker keeps to the front corners and notices the player only up close: the way from the door to
+  // the safe passes it at a safe distance, but whoever walks up to read its note had better be quick.
+  bank.pointsZombies.emplace_back(&Child(b, "BankerPoint0", {2.2f, 0, -3.6f}).transform());
+  bank.pointsZombies.emplace_back(&Child(b, "BankerPoint1", {2.2f, 0, 3.6f}).transform());
   bank.propsPrefabs = BankProps();
-  bank.zombieBankir = BankerTemplate();
+  bank.zombieBankir = BankerTemplate({.detectionRange = kBankerNotices});  // a Bot with its code note
   bank.spawnRadius = 0.6f;
   return bank;
 }

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/AptekaShop.h"
@@ -141,11 +142,18 @@ TemplateRef GoodsCrateTemplate(int price) {
 
 Text& WorldText(SceneObject& parent, const std::string& name, Vector3 localPosition, Vector3 euler,
                 const std::string& value, int fontSize, Color color) {
-  SceneObject& o = Child(parent, name, localPosition);
-  o.transform().SetLocalEulerAngles(euler);
-  RectTransform& r = RectTransform::GetOrAdd(o);
-  r.sizeDelta = {static_cast<float>(fontSize) * 6.0f, static_cast<float>(fontSize) * 1.5f};
-  Text& t = o.AddComponent<Text>();
+  // A world-space panel laid out in hundredths of a unit: a font size of 30 is letters 0.3 tall.
+  SceneObject& panel = Child(parent, name, localPosition);
+  panel.transform().SetLocalEulerAngles(euler);
+  panel.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  const float longest = static_cast<float>(value.size() < 4 ? 4 : value.size());
+  RectTransform& frame = RectTransform::GetOrAdd(panel);
+  frame.sizeDelta = {static_cast<float>(fontSize) * 0.75f * longest, static_cast<float>(fontSize) * 1.5f};
+  frame.pivot = {0.5f, 0.5f};
+  panel.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+  SceneObject& label = Child(panel, "Text");
+  Fill(RectTransform::GetOrAdd(label));
+  Text& t = label.AddComponent<Text>();
   t.text = value;
   t.fontSize = fontSize;
   t.alignment = TextAnchor::MiddleCenter;
@@ -303,7 +311,7 @@ SceneObject& SellPad(SceneObject& row, const std::string& name, Vector3 at, cons
   Box(pad, "Pad", {0.5f, 0.03f, 0}, {2.8f, 0.06f, 2.8f}, palette::Plank, false);
   Box(pad, "SignPost", {2.2f, 1.0f, 0}, {0.12f, 2.0f, 0.12f}, palette::PostWood, false);
   Box(pad, "SignBoard", {2.15f, 2.1f, 0}, {0.06f, 0.6f, 1.4f}, palette::Plank, false);
-  WorldText(pad, "SignText", {2.1f, 2.1f, 0}, {0, 90, 0}, sign, 28, Color::FromBytes(40, 25, 10));
+  WorldText(pad, "SignText", {2.1f, 2.1f, 0}, {0, -90, 0}, sign, 28, Color::FromBytes(40, 25, 10));
   return pad;
 }
 
@@ -345,7 +353,7 @@ void SheriffZone(SceneObject& row, float at, Counters& out, bool withShell) {
     Box(office, "SideN", {4, 1.75f, 3}, {3, 3.5f, 0.3f}, Color::FromBytes(150, 115, 85));
     Box(office, "SideS", {4, 1.75f, -3}, {3, 3.5f, 0.3f}, Color::FromBytes(150, 115, 85));
     Box(office, "Roof", {4, 3.6f, 0}, {3.4f, 0.2f, 6.4f}, palette::Roof, false);
-    WorldText(office, "Sign", {2.45f, 3.1f, 0}, {0, 90, 0}, "SHERIFF", 30, palette::Gold);
+    WorldText(office, "Sign", {2.45f, 3.1f, 0}, {0, -90, 0}, "SHERIFF", 30, palette::Gold);
   }
   SheriffFigure(office, {2.2f, 0, 0});
   SceneObject& zone = Child(office, "Zone", {0.5f, 1, 0});
@@ -377,7 +385,7 @@ Counters BuildCounters(SceneObject& parent, Vector3 origin, float yaw, float spa
     Box(row, "EndS", {2.5f, 1.6f, mid - length * 0.5f}, {3, 3.2f, 0.3f}, Color::FromBytes(170, 130, 95));
     Box(row, "EndN", {2.5f, 1.6f, mid + length * 0.5f}, {3, 3.2f, 0.3f}, Color::FromBytes(170, 130, 95));
     Box(row, "Roof", {2.4f, 3.3f, mid}, {3.6f, 0.2f, length + 0.6f}, palette::Roof, false);
-    WorldText(row, "Sign", {0.65f, 2.9f, mid}, {0, 90, 0}, "TRADING POST", 34, Color::FromBytes(250, 230, 170));
+    WorldText(row, "Sign", {0.65f, 2.9f, mid}, {0, -90, 0}, "TRADING POST", 34, Color::FromBytes(250, 230, 170));
   }
   return out;
 }

@@ -42,7 +42,9 @@ TemplateRef WithSale(const TemplateRef& loot, int price);
 /// Crates of goods to carry to a sell zone ("Props", Sale).
 TemplateRef GoodsCrateTemplate(int price);
 
-/// A text in the world at a local pose under parent (the bank's digits, the stand's countdown, the board).
+/// A text in the world on its own world-space panel at a local pose under parent (the bank's digits, the
+/// stand's countdown, the range's board, the signs); read from the panel's +z side. fontSize is in
+/// hundredths of a unit.
 Text& WorldText(SceneObject& parent, const std::string& name, Vector3 localPosition, Vector3 euler,
                 const std::string& value, int fontSize, Color color);
 

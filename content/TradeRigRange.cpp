@@ -102,8 +102,8 @@ TemplateRef ClockFace() {
 }
 
 Text& BoardLine(SceneObject& board, const std::string& name, float y, const std::string& label, const std::string& value) {
-  WorldText(board, name + "Label", {-1.2f, y, -0.12f}, {}, label, 30, Color::FromBytes(250, 240, 200));
-  return WorldText(board, name, {1.2f, y, -0.12f}, {}, value, 34, Color::FromBytes(255, 220, 80));
+  WorldText(board, name + "Label", {-0.9f, y, -0.12f}, {0, 180, 0}, label, 34, Color::FromBytes(250, 240, 200));
+  return WorldText(board, name, {0.9f, y, -0.12f}, {0, 180, 0}, value, 40, Color::FromBytes(255, 220, 80));
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ Tir& BuildRange(SceneObject& parent, Vector3 stand, Interactive& hub, SceneObjec
   tir.objGunTable = &Figure(range, "GunOnTable", {0, 0.95f, 1.6f},
                             {{"Barrel", Shape::Box, {0.2f, 0, 0}, {0.9f, 0.06f, 0.06f}, palette::Gunmetal},
                              {"Stock", Shape::Box, {-0.4f, -0.01f, 0}, {0.45f, 0.1f, 0.1f}, palette::Wood}});
-  WorldText(range, "Sign", {0, 2.6f, 2.0f}, {}, "SHOOTING RANGE", 34, Color::FromBytes(250, 230, 170));
+  WorldText(range, "Sign", {0, 2.4f, 1.95f}, {0, 180, 0}, "SHOOTING RANGE", 24, Color::FromBytes(250, 230, 170));
 
   // The range gun as held, under the camera; its pivot kicks on every shot.
   SceneObject& gun = Child(camera, "RangeGun", {0.22f, -0.28f, 0.55f});

@@ -37,19 +37,25 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
   ownMaterial_ = true;
 }
 
+const MeshFilter* MeshRenderer::Filter() const {
+  if (!filter_) filter_ = GetComponent<MeshFilter>();
+  return filter_.get();
+}
+
 std::shared_ptr<const Mesh> MeshRenderer::mesh() const {
-  const MeshFilter* f = GetComponent<MeshFilter>();
+  const MeshFilter* f = Filter();
   return f ? f->mesh : nullptr;
 }
 
 Bounds MeshRenderer::localBounds() const {
-  auto m = mesh();
-  return m ? m->bounds : Bounds();
+  const MeshFilter* f = Filter();
+  return f && f->mesh ? f->mesh->bounds : Bounds();
 }
 
 Bounds MeshRenderer::bounds() const {
   const Matrix4x4& w = transform().localToWorldMatrix();
-  auto m = mesh();
+  const MeshFilter* f = Filter();
+  const Mesh* m = f ? f->mesh.get() : nullptr;
   if (!m) return Bounds(w.GetPosition(), Vector3::zero());
   const Bounds& b = m->bounds;
   // The box of the transformed box: centre moves as a point, extents by the absolute matrix.

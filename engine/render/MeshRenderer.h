@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace dl {
 
@@ -49,6 +50,9 @@ class MeshRenderer final : public Behaviour {
 
  private:
   friend class RenderSystem;
+  /// The object's MeshFilter, looked up once (the visibility pass asks every renderer every frame).
+  const MeshFilter* Filter() const;
+  mutable Ref<MeshFilter> filter_;
   bool visible_ = false;
   bool ownMaterial_ = false;
 };

@@ -8,11 +8,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/player/Interactive.h"
-#if __has_include("game/enemies/Bot.h")
 #include "game/enemies/Bot.h"
-#define DL_BANK_HAS_BOT 1
-#endif
+#include "game/player/Interactive.h"
 
 namespace dl {
 
@@ -88,7 +85,6 @@ void Bank::PlaceBanker() {
   }
   SceneObject* banker = scene().Instantiate(zombieBankir, at, Quaternion::identity(), parrentPoint.get());
   if (!banker) return;
-#ifdef DL_BANK_HAS_BOT
   Bot* bot = banker->GetComponent<Bot>();
   if (!bot) {
     Log::Error("Bank '" + gameObject().name() + "': the banker template carries no Bot; the banker was removed");
@@ -97,7 +93,6 @@ void Bank::PlaceBanker() {
   }
   if (bot->textCode) bot->textCode->text = std::to_string(bankCode);
   else Log::Error("Bank '" + gameObject().name() + "': the banker has no textCode; the code is written nowhere");
-#endif
 }
 
 void Bank::ListenToButtons() {

@@ -103,24 +103,24 @@ TEST_F(GameFlow, ClickingTheInteractButtonByPathActsLikeE) {
   for (const auto& l : d["log"]) EXPECT_EQ(l["text"].get<std::string>().find("no UI element"), std::string::npos);
 }
 
-// The test attack zone stands in the sample yard, 35 units left of the start: holding A walks off the deck,
-// along the path and through the yard's gate; letting go at frame 1110 leaves the body trigger inside the
-// zone (it enters at about frame 1078 and would leave at about 1141).
-constexpr const char* kIntoTheZone =
-    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1110, "key": "A", "down": false}]})";
+// The yard's zombie stands 12 inside the sample yard's gate, 35 units left of the start, with a small range:
+// holding A walks off the deck, along the path and through the gate until it notices the player and comes
+// to bite.
+constexpr const char* kToTheYardZombie =
+    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1280, "key": "A", "down": false}]})";
 
-TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsOnEntryAndEverySecond) {
-  json d = Run(1230, kIntoTheZone);
+TEST_F(GameFlow, WalkingToTheYardZombieGetsBittenOnContactAndEverySecond) {
+  json d = Run(1560, kToTheYardZombie);
   EXPECT_EQ(LogCount(d, "Враг вошел в зону"), 1);
-  EXPECT_EQ(LogCount(d, "Нанесено урона: 10"), 3);
+  EXPECT_GE(LogCount(d, "Нанесено урона: 10"), 2);
   bool lower = false;
   for (const auto& t : d["texts"])
     if (t["path"] == "HUD/HealthValue") lower = std::stoi(t["text"].get<std::string>()) < 100;
   EXPECT_TRUE(lower);
 }
 
-TEST_F(GameFlow, StandingInTheAttackZoneEndsTheRunWithTheDeadPanel) {
-  json d = Run(2100, kIntoTheZone);
+TEST_F(GameFlow, StandingWithTheZombieEndsTheRunWithTheDeadPanel) {
+  json d = Run(2400, kToTheYardZombie);
   const json* panel = Named(d, "DeadPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE((*panel)["active"].get<bool>());
@@ -131,8 +131,9 @@ TEST_F(GameFlow, StandingInTheAttackZoneEndsTheRunWithTheDeadPanel) {
 }
 
 TEST_F(GameFlow, AfterDeathTheMenuButtonGlidesTheEndCameraAndReturnsToTheMenuScene) {
-  // Dead by frame 1950 (the panel shows 3 s after the killing blow); the glide takes 12 s.
-  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1110, "key": "A", "down": false},
+  // Bitten to death by the yard's zombie, the panel up by frame 2100 (3 s after the killing blow); the glide
+  // takes 12 s.
+  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1280, "key": "A", "down": false},
                                        {"frame": 2150, "click": "HUD/DeadPanel/Menu"},
                                        {"frame": 2950, "click": "HUD/EndMenu"}]})";
   json gliding = Run(2400, script);

@@ -1,12 +1,17 @@
 // End to end: the built dustline binary opens its window under a virtual X display (xvfb-run, Mesa's
-// software OpenGL), renders the game scene and writes a PNG, which is read back and checked for a real
-// picture: many colours, sky at the top, ground at the bottom. Also: with no display at all the program
-// says so in one line and exits with 1 instead of crashing. And one input script drives the window as it
-// drives the headless runner, with the dump written after the shot.
+// software OpenGL), renders the game scene and writes a PNG, which is read back and measured: a real
+// picture (many colours, sky at the top, ground at the bottom), the day's light from noon through dusk to
+// night, a second day that is never blown out. Also: with no display at all the program says so in one
+// line and exits with 1 instead of crashing. And one input script drives the window as it drives the
+// headless runner, with the dump written after the shot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +24,16 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "support/ScreenshotSupport.h"
+
+#ifdef DL_HAVE_WINDOW_LIB
+#include "app/window/GameWindow.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "game/player/Interactive.h"
+#endif
 
 namespace dl::test {
 namespace {
@@ -84,6 +99,215 @@ TEST_F(Screenshot, GameSceneShowsSkyAboveGround) {
     EXPECT_LT(s->luma, 250.0);
   }
 }
+
+// ---------------------------------------------------------------- day and night
+// The clock starts at a set time through its testing setting, so an hour is a few frames away, and frames
+// are a tenth of a second. A fade of the sky and sun takes 10 s of game time after the hour. After 05:00
+// the world holds only the clock's day values, so a run started in the morning shows what the second day
+// shows.
+
+constexpr int kShotW = 270, kShotH = 480;
+constexpr const char* kFrameSeconds = "0.1";
+constexpr int kFadeFrames = 110;  // the first minute (4 frames) plus the 10 s fade
+
+ShotOptions At(int hour, int minute, int frames) {
+  ShotOptions o;
+  o.width = kShotW;
+  o.height = kShotH;
+  o.frames = frames;
+  o.args = {"--dt", kFrameSeconds};
+  o.env = {"DUSTLINE_CLOCK_STARTHOUR=" + std::to_string(hour), "DUSTLINE_CLOCK_STARTMINUTE=" + std::to_string(minute)};
+  return o;
+}
+
+// Sunlit sand and wood at noon: warm, fairly bright pixels. Measured at the same places in other shots
+// of the same view, so whatever the start view holds, the same surfaces are compared.
+std::vector<std::pair<int, int>> GroundMask(const Picture& noon) {
+  std::vector<std::pair<int, int>> mask;
+  for (int y = noon.h / 3; y < noon.h; ++y)
+    for (int x = 0; x < noon.w; ++x) {
+      const unsigned char* p = noon.At(x, y);
+      const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      if (p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 40 && luma > 110) mask.emplace_back(x, y);
+    }
+  return mask;
+}
+
+struct Ground {
+  double mean[3] = {0, 0, 0};
+  double luma = 0;
+  double nearWhite = 0;  // share of the mask with every channel >= 245
+};
+
+Ground Measure(const Picture& pic, const std::vector<std::pair<int, int>>& mask) {
+  Ground g;
+  size_t white = 0;
+  for (auto [x, y] : mask) {
+    const unsigned char* p = pic.At(x, y);
+    for (int k = 0; k < 3; ++k) g.mean[k] += p[k];
+    if (p[0] >= 245 && p[1] >= 245 && p[2] >= 245) ++white;
+  }
+  const double n = static_cast<double>(std::max<size_t>(1, mask.size()));
+  for (double& m : g.mean) m /= n;
+  g.luma = 0.299 * g.mean[0] + 0.587 * g.mean[1] + 0.114 * g.mean[2];
+  g.nearWhite = static_cast<double>(white) / n;
+  return g;
+}
+
+std::ostream& operator<<(std::ostream& os, const Ground& g) {
+  return os << "rgb " << g.mean[0] << " " << g.mean[1] << " " << g.mean[2] << ", luma " << g.luma << ", white "
+            << g.nearWhite;
+}
+
+TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
+  Picture noon, dusk, night;
+  DL_SHOOT(At(12, 0, 5), "noon.png", noon);
+  DL_SHOOT(At(16, 59, kFadeFrames), "dusk.png", dusk);
+  DL_SHOOT(At(21, 59, kFadeFrames), "night.png", night);
+  const auto mask = GroundMask(noon);
+  ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
+  const Ground n = Measure(noon, mask), d = Measure(dusk, mask), t = Measure(night, mask);
+  SCOPED_TRACE(::testing::Message() << "noon " << n << "\ndusk " << d << "\nnight " << t);
+  EXPECT_LT(t.luma, 0.4 * n.luma) << "the ground at night is not dark";
+  EXPECT_LT(d.luma, n.luma);
+  EXPECT_GT(d.luma, t.luma);
+  // Dusk is warmer than noon; night is bluer than both (blue holds up while red and green go).
+  EXPECT_GT(d.mean[0] / d.mean[2], n.mean[0] / n.mean[2]) << "dusk is not warmer than noon";
+  EXPECT_GT(t.mean[2] / t.mean[0], n.mean[2] / n.mean[0]) << "night is not bluer than noon";
+  EXPECT_GT(t.mean[2] / t.mean[0], d.mean[2] / d.mean[0]) << "night is not bluer than dusk";
+  // The night sky over the ground is dark too (the median: the HUD and the smoke stand in it).
+  const Region sky = night.Fraction(0, 0.1, 1, 0.45);
+  EXPECT_LT(night.MedianLuma(sky), 60.0) << "the night sky is not dark";
+  EXPECT_LT(night.MedianLuma(sky), 0.4 * noon.MedianLuma(sky)) << "the night sky is not darker than noon's";
+}
+
+TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
+  // 05:00 with the fade starting, the fade done, and noon: white ambient under the morning and day sun.
+  Picture noon, dawn, morning;
+  DL_SHOOT(At(12, 0, 5), "noon.png", noon);
+  DL_SHOOT(At(4, 59, 6), "dawn.png", dawn);
+  DL_SHOOT(At(4, 59, kFadeFrames), "morning.png", morning);
+  const auto mask = GroundMask(noon);
+  ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
+  for (const auto& [name, pic] : {std::pair<const char*, const Picture*>{"05:00", &dawn}, {"05:15", &morning},
+                                  {"12:00", &noon}}) {
+    const Ground g = Measure(*pic, mask);
+    SCOPED_TRACE(::testing::Message() << name << ": " << g);
+    EXPECT_LT(g.luma, 225.0) << "the ground is blown out";
+    EXPECT_LT(g.nearWhite, 0.02) << "the ground clips to white";
+    EXPECT_GT(g.mean[0] - g.mean[2], 40.0) << "the sand has lost its colour";
+  }
+}
+
+#ifdef DL_HAVE_WINDOW_LIB
+// ---------------------------------------------------------------- the HUD's bars, drawn
+// In the window, in process: the real game scene, a bar's value changed through the game, the bar's
+// pixels read back.
+
+class HudInTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::RegisterScenes(engine_);
+    Settings::Set("data.dir", DL_DATA_DIR);
+  }
+  void TearDown() override {
+    engine_.Shutdown();
+    Prefs::Close();
+    win_.Close();
+  }
+  bool Open() {
+    std::string error;
+    EXPECT_TRUE(win_.Open(kShotW, kShotH, false, "Dustline test", error)) << error;
+    Prefs::OpenTemporary();
+    EXPECT_TRUE(engine_.LoadSceneNow(content::kGameScene));
+    return !::testing::Test::HasFailure();
+  }
+  Picture Render(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      win_.PumpEvents();
+      win_.Frame(engine_, 1.0f / 60.0f);
+    }
+    Picture pic;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(win_.ReadFrame(rgba, pic.w, pic.h));
+    const size_t n = static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h);
+    pic.rgb.resize(n * 3);
+    for (size_t i = 0; i < n && i * 4 + 2 < rgba.size(); ++i)
+      for (size_t k = 0; k < 3; ++k) pic.rgb[i * 3 + k] = rgba[i * 4 + k];
+    return pic;
+  }
+  /// The picture region of the bar's background between fractions f0 and f1 of its width.
+  Region BarPart(const Picture& pic, const std::string& slider, double f0, double f1) {
+    std::vector<UIDrawItem> items;
+    engine_.System<EventSystem>().CollectDrawList(items);
+    for (const UIDrawItem& i : items) {
+      const SceneObject& o = i.graphic->gameObject();
+      if (o.name() != "Background" || !o.ParentObject() || o.ParentObject()->name() != slider) continue;
+      const Rect& r = i.screenRect;
+      return {static_cast<int>(r.xMin() + r.width * f0), pic.h - static_cast<int>(r.yMax()),
+              static_cast<int>(r.xMin() + r.width * f1), pic.h - static_cast<int>(r.yMin())};
+    }
+    ADD_FAILURE() << "no drawn background of " << slider;
+    return {};
+  }
+  Scene& scene() { return engine_.scene(); }
+
+  Engine engine_;
+  window::GameWindow win_;
+};
+
+TEST_F(HudInTheWindow, ABarsFillFollowsItsValue) {
+  DL_WINDOW_TEST();
+  ASSERT_TRUE(Open());
+  Interactive* hub = scene().FindObjectOfType<Interactive>();
+  ASSERT_NE(hub, nullptr);
+  Slider* sensitivity = nullptr;
+  for (Slider* s : scene().FindObjectsOfType<Slider>())
+    if (s->gameObject().name() == "SensitivitySlider") sensitivity = s;
+  ASSERT_NE(sensitivity, nullptr);
+
+  struct Case {
+    const char* slider;
+    std::function<void()> lower;  // through the game: damage, or the slider moved down
+  };
+  const Case cases[] = {
+      {"HealthSlider", [&] { hub->DisplayHeal(0, 0.7f * hub->numLifeMax); }},
+      {"SensitivitySlider",
+       [&] { sensitivity->SetValue(sensitivity->minValue() + 0.05f * (sensitivity->maxValue() - sensitivity->minValue())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    SceneObject* bar = scene().FindByPath(std::string("HUD/") + c.slider);
+    ASSERT_NE(bar, nullptr);
+    const Slider* slider = bar->GetComponent<Slider>();
+    ASSERT_TRUE(slider && slider->fillRect);
+    const Graphic* fill = slider->fillRect->gameObject().GetComponent<Graphic>();
+    ASSERT_NE(fill, nullptr);
+    if (std::string(c.slider) == "SensitivitySlider") sensitivity->SetValue(sensitivity->maxValue());
+    const Picture full = Render(3);
+    c.lower();
+    const Picture low = Render(2);
+    // Between 35% and 60% of the bar: filled before, empty after. A value text may stand on the bar, so
+    // what counts is the share of pixels in the fill's colour.
+    const Region part = BarPart(full, c.slider, 0.35, 0.6);
+    ASSERT_GT(part.width(), 4);
+    auto inFill = [&](const Picture& pic) {
+      const double f[3] = {fill->color.r * 255.0, fill->color.g * 255.0, fill->color.b * 255.0};
+      int n = 0, all = 0;
+      for (int y = part.y0; y < part.y1; ++y)
+        for (int x = part.x0; x < part.x1; ++x, ++all) {
+          double d = 0;
+          for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(pic.At(x, y)[k] - f[k]));
+          if (d < 30.0) ++n;
+        }
+      return all ? static_cast<double>(n) / all : 0.0;
+    };
+    EXPECT_GT(inFill(full), 0.7) << "the full bar is not drawn in its fill colour";
+    EXPECT_LT(inFill(low), 0.1) << "the lowered bar still shows its fill there";
+    EXPECT_GT(full.Difference(low, part), 25.0) << "the bar's pixels do not change with its value";
+  }
+}
+#endif
 
 TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
   const std::string binary = DustlineBinary();

@@ -1,5 +1,6 @@
-// Trade and the side activities through the headless runner: selling a crate at the trading post, the
-// reward stand's claim, a round at the range, and the collect scene's round handing over to the menu.
+// Trade and the side activities through the headless runner: selling a crate at the trading post, opening
+// the bank's safe with the code on its banker's note, the reward stand's claim, a round at the range, and
+// the collect scene's round handing over to the menu.
 // The scripts walk from the start on the first train (seed 7); each leg's length is in seconds of input.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,13 @@ class Script {
     frame_ += n;
     actions_.push_back({{"frame", frame_}, {"key", key}, {"down", false}});
     frame_ += 3;
+    return *this;
+  }
+  /// W with Shift held: the legs the routes were measured with.
+  Script& Run(float seconds) {
+    actions_.push_back({{"frame", frame_}, {"key", "LeftShift"}, {"down", true}});
+    Hold("W", seconds);
+    actions_.push_back({{"frame", frame_ - 3}, {"key", "LeftShift"}, {"down", false}});
     return *this;
   }
   Script& Press(const std::string& key) {
@@ -133,9 +141,52 @@ TEST_F(TradeFlow, ACrateCarriedIntoTheSellZoneBecomesABagAndTakingItShowsItsPric
   NoErrors(d);
 }
 
+TEST_F(TradeFlow, TheBanksSafeOpensWithTheCodeReadOffItsBankersNote) {
+  // The code is drawn when the scene loads: read it off the banker's note first.
+  const json look = Run(content::kGameScene, 30, Script());
+  std::string code;
+  for (const auto& t : look["texts"]) {
+    const std::string path = t["path"];
+    if (path.rfind("LineRoot1/TradingPost/Bank/Inside/Banker", 0) == 0 && path.ends_with("CodeText")) code = t["text"];
+  }
+  ASSERT_EQ(code.size(), 4u) << "the banker carries the code";
+
+  // Round the sell zone to the bank's door and in, up the middle, clear of the banker in its corner.
+  Script s = FromTheDeck();
+  s.Turn(41.6f).Run(9.6f).Turn(-41.6f).Run(4.6f).Turn(90).Run(2.0f).Turn(-90).Hold("W", 3.2f);
+  // Each digit the short way round: Q turns the dial up one, E down one; X enters it.
+  int dial = 0;
+  for (char c : code) {
+    const int want = c - '0';
+    const int up = (want - dial + 8) % 8, down = (dial - want + 8) % 8;
+    for (int i = 0; i < (up <= down ? up : down); ++i) s.Press(up <= down ? "Q" : "E").Wait(30);
+    s.Press("X");
+    dial = want;
+  }
+  s.Wait(150);  // the door's two-second swing
+  Engine second;
+  content::RegisterScenes(second);
+  const json d = Run(content::kGameScene, s.frame(), s, &second, "open");
+  const json* door = Object(d, "LineRoot1/TradingPost/Bank/Safe/Door");
+  ASSERT_NE(door, nullptr);
+  // The bank stands turned by -90, so the door's local -105 reads as 165 in the world.
+  EXPECT_NEAR((*door)["euler"][1].get<float>(), 165.0f, 0.5f);
+  EXPECT_EQ(Sounds(d)["BankOpen"], 1);
+  bool entered = false;
+  for (const auto& t : d["texts"])
+    if (t["path"] == "LineRoot1/TradingPost/Bank/EnteredCode/Text") {
+      entered = true;
+      EXPECT_EQ(t["text"], code);
+      EXPECT_FALSE(t["shown"].get<bool>()) << "the digits go once the safe is open";
+    }
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(TextAt(d, "HUD/HealthValue"), "100") << "the banker never noticed";
+  NoErrors(d);
+}
+
 TEST_F(TradeFlow, AtTheStandAfterItsCountdownAClaimStartsTheNextOne) {
   Script s = FromTheDeck();
-  s.Turn(68.1f).Hold("W", 18.0f).Turn(-68.1f).Hold("W", 0.6f);
+  s.Turn(68.1f).Run(18.0f).Turn(-68.1f).Hold("W", 0.6f);
   const int atStand = s.frame();
   ASSERT_LT(atStand, 6000) << "the walk must end inside the first cooldown";
   const json arrived = Run(content::kGameScene, atStand + 30, s);
@@ -147,7 +198,7 @@ TEST_F(TradeFlow, AtTheStandAfterItsCountdownAClaimStartsTheNextOne) {
   Engine second;
   content::RegisterScenes(second);
   const json d = Run(content::kGameScene, s.frame(), s, &second, "claim");
-  EXPECT_EQ(TextAt(d, "LineRoot1/TradingPost/RewardStand/Countdown"), "100");
+  EXPECT_EQ(TextAt(d, "LineRoot1/TradingPost/RewardStand/Countdown/Text"), "100");
   EXPECT_FALSE((*Object(d, "HUD/Claim"))["active"].get<bool>());
   EXPECT_FALSE((*Object(d, "LineRoot1/TradingPost/RewardStand/Video"))["active"].get<bool>());
   NoErrors(d);
@@ -156,8 +207,8 @@ TEST_F(TradeFlow, AtTheStandAfterItsCountdownAClaimStartsTheNextOne) {
 TEST_F(TradeFlow, ARoundAtTheRangeStartedByTheInteractButtonScoresAndStoresTheBest) {
   Script s = FromTheDeck();
   // Round the sell zone and the bank to the range's stand, facing the lanes.
-  s.Turn(41.6f).Hold("W", 9.6f).Turn(-41.6f).Hold("W", 4.6f).Turn(-90).Hold("W", 1.5f).Turn(90).Hold("W", 8.5f);
-  s.Turn(90).Hold("W", 7.5f).Turn(-90).Wait(10);
+  s.Turn(41.6f).Run(9.6f).Turn(-41.6f).Run(4.6f).Turn(-90).Run(1.5f).Turn(90).Run(8.5f);
+  s.Turn(90).Run(7.5f).Turn(-90).Wait(10);
   s.Click("HUD/Buttons/Interact");
   // Fire just over twice a second for the whole round: every target crossing the middle is hit.
   for (int i = 0; i < 150; ++i) s.Click("HUD/Shoot").Wait(29);
@@ -167,8 +218,8 @@ TEST_F(TradeFlow, ARoundAtTheRangeStartedByTheInteractButtonScoresAndStoresTheBe
   EXPECT_EQ(sounds["RangeOver"], 1) << "the round timed out";
   EXPECT_GT(sounds["Shot"], 100);
   EXPECT_GE(sounds["TargetHit"], 3);
-  EXPECT_EQ(TextAt(d, "LineRoot1/TradingPost/Range/BoardTexts/Timer"), "0.0");
-  const std::string best = TextAt(d, "LineRoot1/TradingPost/Range/BoardTexts/Record");
+  EXPECT_EQ(TextAt(d, "LineRoot1/TradingPost/Range/BoardTexts/Timer/Text"), "0.0");
+  const std::string best = TextAt(d, "LineRoot1/TradingPost/Range/BoardTexts/Record/Text");
   EXPECT_GT(std::stoi(best), 0);
   ASSERT_TRUE(d["prefs"].contains("ScoreTir"));
   EXPECT_EQ(d["prefs"]["ScoreTir"], std::stoi(best));

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include <gtest/gtest.h>
 #include <sstream>
 
 #ifdef DL_HAVE_SCREENSHOT_SUPPORT
@@ -24,7 +26,7 @@ namespace dl::test {
 namespace fs = std::filesystem;
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     const fs::path& errFile) {
+                     const fs::path& errFile, bool stdoutToo) {
   RunResult r;
   if (args.empty()) {
     r.err = "nothing to run";
@@ -37,8 +39,9 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std
   envp.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (stdoutToo) posix_spawn_file_actions_adddup2(&fa, 2, 1);
+  else posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
@@ -145,6 +148,20 @@ RegionStats Picture::Measure(const Region& region, int step) const {
   return s;
 }
 
+double Picture::MedianLuma(const Region& region) const {
+  const int x0 = std::clamp(region.x0, 0, w), x1 = std::clamp(region.x1, 0, w);
+  const int y0 = std::clamp(region.y0, 0, h), y1 = std::clamp(region.y1, 0, h);
+  std::vector<double> l;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = At(x, y);
+      l.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+    }
+  if (l.empty()) return 0;
+  std::nth_element(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(l.size() / 2), l.end());
+  return l[l.size() / 2];
+}
+
 double Picture::Difference(const Picture& o, const Region& region) const {
   if (o.w != w || o.h != h) return -1;
   const int x0 = std::clamp(region.x0, 0, w), x1 = std::clamp(region.x1, 0, w);
@@ -209,6 +226,33 @@ bool Shoot(const ShotOptions& o, const fs::path& dir, const std::string& name, P
     return false;
   }
   return true;
+}
+
+namespace {
+constexpr const char* kWindowChildEnv = "DL_WINDOW_TEST_CHILD";
+}
+
+bool IsWindowChild() {
+  const char* v = std::getenv(kWindowChildEnv);
+  return v && std::strcmp(v, "1") == 0;
+}
+
+void RunCurrentTestInWindowChild() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    ADD_FAILURE() << "cannot find the test program to run " << name << " under a display: " << ec.message();
+    return;
+  }
+  const fs::path out = fs::temp_directory_path() / ("dl_window_child_" + std::to_string(getpid()) + ".txt");
+  const RunResult r = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self.string(),
+                                  "--gtest_filter=" + name, "--gtest_brief=1"},
+                                 WindowEnv({std::string(kWindowChildEnv) + "=1"}), out, true);
+  fs::remove(out, ec);
+  if (!r.exited) ADD_FAILURE() << name << " crashed under the display:\n" << r.err;
+  else if (r.code != 0) ADD_FAILURE() << name << " failed under the display:\n" << r.err;
 }
 
 }  // namespace dl::test

@@ -4,6 +4,9 @@
 //  - MissingWindowTools() says why a shot cannot be taken on this machine (no window build, no xvfb-run or
 //    xauth), empty when it can: tests skip with that reason instead of failing.
 //  - Pictures are RGB, top row first (as the PNG); regions are in those pixel coordinates.
+//  - DL_WINDOW_TEST() at the top of a test body runs that test again in a child copy of the test program
+//    under xvfb-run (the parent never opens a display or a GL context), reports the child's output when
+//    it fails, and lets the body go on only in the child. Without the tools the test is skipped.
 // The binary and the image reader come with the window build; without it every Shoot() fails with the
 // reason MissingWindowTools() gives.
 #pragma once
@@ -23,9 +26,10 @@ struct RunResult {
   std::string err;  // what the program wrote to stderr
 };
 
-/// Runs args with env, stderr captured to errFile, stdout discarded.
+/// Runs args with env, stderr captured to errFile, stdout discarded (or, with stdoutToo, into errFile as
+/// well).
 RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                     const std::filesystem::path& errFile);
+                     const std::filesystem::path& errFile, bool stdoutToo = false);
 /// The current environment minus the variables named.
 std::vector<std::string> EnvWithout(std::initializer_list<const char*> drop);
 /// The environment for a window run: the current one, with leak checking off for the child under the
@@ -64,6 +68,8 @@ struct Picture {
   Region Fraction(double fx0, double fy0, double fx1, double fy1) const;
   /// Statistics of region r (clamped to the picture), every step-th pixel in both directions.
   RegionStats Measure(const Region& r, int step = 1) const;
+  /// The median luma of region r: what most of it shows, whatever small bright things stand in it.
+  double MedianLuma(const Region& r) const;
   /// Mean absolute difference of the two pictures' channels over r, 0..255; -1 when the sizes differ.
   double Difference(const Picture& other, const Region& r) const;
 };
@@ -87,4 +93,18 @@ struct ShotOptions {
 bool Shoot(const ShotOptions& opts, const std::filesystem::path& dir, const std::string& name, Picture& out,
            std::string& error);
 
+/// True in the child DL_WINDOW_TEST() starts.
+bool IsWindowChild();
+/// In the parent: runs the current test in the child and adds a failure with its output unless it passed.
+void RunCurrentTestInWindowChild();
+
 }  // namespace dl::test
+
+#define DL_WINDOW_TEST()                                                                  \
+  do {                                                                                    \
+    if (!::dl::test::IsWindowChild()) {                                                   \
+      if (std::string why_ = ::dl::test::MissingWindowTools(); !why_.empty()) GTEST_SKIP() << why_; \
+      ::dl::test::RunCurrentTestInWindowChild();                                          \
+      return;                                                                             \
+    }                                                                                     \
+  } while (0)

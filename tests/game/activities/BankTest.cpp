@@ -5,9 +5,21 @@
 #include "ActivityFixture.h"
 #include "engine/tween/Tween.h"
 #include "game/activities/Bank.h"
+#include "game/enemies/Bot.h"
 
 namespace dl::test::activities {
 namespace {
+
+// A banker as the bank needs it: a Bot with its code note's text.
+TemplateRef BankerWithNote() {
+  return MakeTemplate("Banker", [](SceneObject& r) {
+    Bot& bot = r.AddComponent<Bot>();
+    SceneObject& note = r.scene().CreateObject("Note", &r.transform());
+    RectTransform::GetOrAdd(note);
+    bot.textCode = &note.AddComponent<Text>();
+    bot.textCode->text = "----";
+  });
+}
 
 class BankTest : public ActivityTest {
  protected:
@@ -39,7 +51,7 @@ class BankTest : public ActivityTest {
       b.pointsZombies.emplace_back(&p.transform());
     }
     b.propsPrefabs = {Named("Crate"), Named("Barrel")};
-    b.zombieBankir = Named("Banker");
+    b.zombieBankir = BankerWithNote();
     o.SetActive(true);
     Step();
     return b;
@@ -186,6 +198,7 @@ TEST_F(BankTest, PropsTakeFreePointsOnlyAndTheBankerStandsAtItsFixedHeight) {
       if (child->gameObject().name() == "Banker") {
         ++bankers;
         EXPECT_FLOAT_EQ(p.y, Bank::kBankerHeight) << "whatever the point's height";
+        EXPECT_EQ(child->gameObject().GetComponent<Bot>()->textCode->text, std::to_string(b.bankCode));
         EXPECT_LT(Quaternion::Angle(child->rotation(), Quaternion::identity()), 0.01f);
         const bool nearAPoint = (Vector2(p.x, p.z) - Vector2(0, -20)).magnitude() <= 1.0001f ||
                                 (Vector2(p.x, p.z) - Vector2(10, -20)).magnitude() <= 1.0001f;
@@ -210,13 +223,35 @@ TEST_F(BankTest, PropsTakeFreePointsOnlyAndTheBankerStandsAtItsFixedHeight) {
   }
 }
 
-TEST_F(BankTest, WithoutBankerPointsTheBankLogsAndItsButtonsStillWork) {
-  Bank& b = MakeBank({0, 1, 0}, 3, 0);
-  EXPECT_EQ(log.Count(LogLevel::Error, "pointsZombies is empty"), 1);
-  EnterZone(b);
-  hub->btnBank[0]->onClick.Invoke();
-  StepSeconds(0.6f);
-  EXPECT_EQ(b.currentNumber, 1);
+TEST_F(BankTest, WithoutBankerPointsOrABotTheBankLogsSkipsTheBankerAndItsButtonsStillWork) {
+  struct Case {
+    int bankerPoints;
+    bool bot;
+    const char* logged;
+  };
+  const Case cases[] = {{0, true, "pointsZombies is empty"}, {2, false, "the banker template carries no Bot"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    log.Clear();
+    SceneObject& o = Zone("Bank", {0, 1, 0}, {6, 3, 6});
+    o.SetActive(false);
+    Bank& b = o.AddComponent<Bank>();
+    b.parrentPoint = &Make("Inside", &o).transform();
+    b.objSwich = &Make("Dial", &o);
+    for (int i = 0; i < c.bankerPoints; ++i) b.pointsZombies.emplace_back(&Make("BankerPoint", &o).transform());
+    b.zombieBankir = c.bot ? BankerWithNote() : Named("Banker");
+    o.SetActive(true);
+    Step(2);
+    EXPECT_EQ(log.Count(LogLevel::Error, c.logged), 1);
+    EXPECT_EQ(b.parrentPoint->childCount(), 0) << "no banker";
+    EnterZone(b);
+    hub->btnBank[0]->onClick.Invoke();
+    StepSeconds(0.6f);
+    EXPECT_EQ(b.currentNumber, 1) << "the listeners are there";
+    LeaveZone();
+    scene().Destroy(&o);
+    Step();
+  }
 }
 
 TEST_F(BankTest, BanksShareTheHubsButtonsAndOnlyTheReadyOneReacts) {

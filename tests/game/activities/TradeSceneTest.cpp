@@ -36,6 +36,7 @@
 #include "game/activities/TriggerShark.h"
 #include "game/activities/TriggerTicket.h"
 #include "game/activities/TriggerTraiding.h"
+#include "game/enemies/Bot.h"
 #include "game/line/HouseSpawner.h"
 #include "game/line/ObjectSpawner.h"
 #include "game/meta/LoadScene.h"
@@ -157,6 +158,9 @@ TEST_F(RealScene, TheBanksSafeOpensWithItsCodeDialledOnTheKeys) {
     if (c->gameObject().name() == "Banker") {
       ++bankers;
       EXPECT_FLOAT_EQ(c->position().y, Bank::kBankerHeight);
+      const Bot* bot = c->gameObject().GetComponent<Bot>();
+      ASSERT_TRUE(bot && bot->textCode);
+      EXPECT_EQ(bot->textCode->text, std::to_string(bank->bankCode)) << "the note carries the code";
     }
   EXPECT_EQ(bankers, 1);
 
