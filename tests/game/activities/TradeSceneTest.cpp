@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/EnemyTemplates.h"
 #include "content/TradeRig.h"
 #include "engine/camrig/VirtualCamera.h"
 #include "engine/core/Random.h"
@@ -27,6 +28,7 @@
 #include "game/activities/PlayerTrigger.h"
 #include "game/activities/RecordScore.h"
 #include "game/activities/Sale.h"
+#include "game/activities/SaleBandit.h"
 #include "game/activities/Seesaw.h"
 #include "game/activities/Shuttle.h"
 #include "game/activities/SpawnMoney.h"
@@ -37,6 +39,7 @@
 #include "game/activities/TriggerTicket.h"
 #include "game/activities/TriggerTraiding.h"
 #include "game/enemies/Bot.h"
+#include "game/weapons/WeaponContracts.h"
 #include "game/line/HouseSpawner.h"
 #include "game/line/ObjectSpawner.h"
 #include "game/meta/LoadScene.h"
@@ -141,6 +144,28 @@ TEST_F(RealScene, ACrateCarriedIntoTheSellZoneLeavesABagWorthItsPrice) {
   sold->GetMoney();
   Step();
   EXPECT_EQ(hub->scoreTextMoney->text, std::to_string(price) + "$");
+}
+
+TEST_F(RealScene, AGunmansCorpseAtTheSheriffLeavesABagWorthItsBounty) {
+  Load(content::kGameScene);
+  SceneObject* gunman = scene().Instantiate(content::GunmanTemplate(), {60, -0.35f, 60}, Quaternion::identity());
+  ASSERT_NE(gunman, nullptr);
+  Ref<SceneObject> hips(gunman->transform().Find("Hips") ? &gunman->transform().Find("Hips")->gameObject() : nullptr);
+  ASSERT_TRUE(hips);
+  const SaleBandit* bounty = hips->GetComponent<SaleBandit>();
+  ASSERT_NE(bounty, nullptr) << "the bounty rides on the hips";
+  const int amount = bounty->numSale;
+  Step();
+  gunman->GetComponent<IBot>()->EventDamage(10000);
+  StepSeconds(2);
+  ASSERT_TRUE(hips) << "the corpse stays";
+  hips->transform().SetPosition(content::kSheriffZoneCentre);
+  Step(3);
+  EXPECT_FALSE(hips) << "the sheriff took the corpse";
+  bool paid = false;
+  for (BagMoney* b : scene().FindObjectsOfType<BagMoney>())
+    paid = paid || (b->numMoney == amount && Vector3::Distance(b->transform().position(), content::kSheriffZoneCentre) < 3);
+  EXPECT_TRUE(paid);
 }
 
 TEST_F(RealScene, TheBanksSafeOpensWithItsCodeDialledOnTheKeys) {
