@@ -280,7 +280,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   code.gameObject().SetActive(false);
   hub.objBtnCode = &code.gameObject();
   rig.shootButton = &LabelledButton(hud, "Shoot", {1, 0}, {-230, 190}, {120, 120}, "Fire", {.shown = false});
-  rig.claimButton = &LabelledButton(hud, "Claim", {0.5f, 0}, {0, 230}, {240, 90}, "Claim");
+  rig.claimButton = &LabelledButton(hud, "Claim", {0.5f, 0}, {0, 330}, {240, 90}, "Claim");
   rig.claimButton->gameObject().SetActive(false);
 
   // The slot bar: SelectItem(1..8); each slot shows its icon (iconGunSlot[k - 1]) once something is there.

@@ -122,7 +122,6 @@ Tir& BuildRange(SceneObject& parent, Vector3 stand, Interactive& hub, SceneObjec
   tir.objGunTable = &Figure(range, "GunOnTable", {0, 0.95f, 1.6f},
                             {{"Barrel", Shape::Box, {0.2f, 0, 0}, {0.9f, 0.06f, 0.06f}, palette::Gunmetal},
                              {"Stock", Shape::Box, {-0.4f, -0.01f, 0}, {0.45f, 0.1f, 0.1f}, palette::Wood}});
-  WorldText(range, "Sign", {0, 2.4f, 1.95f}, {0, 180, 0}, "SHOOTING RANGE", 24, Color::FromBytes(250, 230, 170));
 
   // The range gun as held, under the camera; its pivot kicks on every shot.
   SceneObject& gun = Child(camera, "RangeGun", {0.22f, -0.28f, 0.55f});
@@ -173,6 +172,7 @@ Tir& BuildRange(SceneObject& parent, Vector3 stand, Interactive& hub, SceneObjec
   // The board above the backstop: score, best score and the clock.
   Box(range, "Board", {0, 4.1f, laneZ + 3.1f}, {4, 1.9f, 0.15f}, Color::FromBytes(50, 40, 30), false);
   SceneObject& texts = Child(range, "BoardTexts", {0, 4.1f, laneZ + 3.1f});
+  WorldText(range, "Sign", {0, 5.5f, laneZ + 3.0f}, {0, 180, 0}, "SHOOTING RANGE", 45, Color::FromBytes(250, 230, 170));
   RecordScore& record = texts.AddComponent<RecordScore>();
   record.txtScore = &BoardLine(texts, "Score", 0.55f, "SCORE", "0");
   record.txtRecord = &BoardLine(texts, "Record", 0.0f, "BEST", "0");
