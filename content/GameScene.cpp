@@ -8,7 +8,9 @@
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
 #include "content/TradeRig.h"
+#include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,6 +46,9 @@ void BuildGameScene(Scene& scene) {
   options.position = kPlayerSpawn;
   options.yaw = kPlayerSpawnYaw;
   options.spawnGround = false;  // the line brings its own ground
+  options.ammoRevolver = kYardAmmoRevolver;
+  options.ammoShotgun = kYardAmmoShotgun;
+  options.ammoRifle = kYardAmmoRifle;
   PlayerRig rig = BuildPlayerRig(scene, options);
   if (rig.camera)
     if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
@@ -59,9 +64,14 @@ void BuildGameScene(Scene& scene) {
       BuildSampleYard(scene, line.root1, [&](Transform& y) { hands = BuildHandsRig(scene, rig, &y); });
   BuildEnemyRig(scene, line, yard.root);
   BindEndings(scene, rig, hands, line);
+  WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
 
   BuildTradeRig(scene, rig, line);
-  BuildMetaRig(scene, rig, line);
+  // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
+  MetaHooks hooks;
+  hooks.katana = weapons.katana;
+  if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
+  BuildMetaRig(scene, rig, line, hooks);
   FitScreens(scene);
 }
 

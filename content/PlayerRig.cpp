@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -34,6 +35,7 @@
 #include "game/player/ThirdPersonController.h"
 #include "game/player/TouchLook.h"
 #include "game/player/UIVirtualJoystick.h"
+#include "game/weapons/Bandage.h"
 
 namespace dl::content {
 
@@ -157,7 +159,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   const char* handNames[8] = {"HandEmpty", "HandMelee", "HandPistol", "HandShotgun", "HandRifle", "HandTnt",
                               "HandBandage", "HandAloe"};
   for (int i = 0; i < 8; ++i) {
-    SceneObject& p = Child(camObj, handNames[i], {0.25f, -0.25f, 0.5f});
+    SceneObject& p = Child(camObj, handNames[i], kHandPoint);
     p.SetActive(false);
     hub.pointHand.push_back(&p);
   }
@@ -170,9 +172,13 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   };
   Ref<Transform> noHolder;
   holder(1, "HolderAxe", "PointItemMellee", hub.weapointRotAxe, hub.pointItemMellee);
+  hub.weapointRotAxe->SetLocalEulerAngles(kMeleeRest);  // the melee items' rest, where each swing returns
   holder(2, "HolderPistol", "PointItemPistol", hub.weapointRotPistol, hub.pointItemPistol);
   holder(3, "HolderShotgun", "PointItemShotgun", hub.weapointRotShotgun, hub.pointItemShotgun);
   holder(4, "HolderRifle", "PointItemRifle", hub.weapointRotRifle, hub.pointItemRifle);
+  hub.pointItemPistol->SetLocalEulerAngles(kGunCant);
+  for (Transform* point : {hub.pointItemShotgun.get(), hub.pointItemRifle.get()})
+    point->SetLocalPositionAndRotation(kLongGunOffset, Quaternion::Euler(kLongGunCant));
   holder(5, "HolderTnt", "PointItemTnt", noHolder, hub.pointItemTnt);
   hub.objHand.resize(5);
   hub.pointBullet = &Child(camObj, "PointBullet", {0, 0, 0.6f}).transform();
@@ -183,7 +189,11 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   hub.arms.push_back(&arms);
 
   SceneObject& pool = scene.CreateObject("PoolBullets");
-  for (int i = 0; i < 10; ++i) Child(pool, "Impact" + std::to_string(i)).SetActive(false);
+  for (int i = 0; i < 10; ++i) {
+    SceneObject& entry = Child(pool, "Impact" + std::to_string(i));
+    DressImpactEntry(entry);
+    entry.SetActive(false);
+  }
   hub.poolBullets = &pool.transform();
 
   SceneObject& carrier = scene.CreateObject("ObjectPickUp");
@@ -390,6 +400,7 @@ void BuildPickupSamples(Scene& scene, Transform* worldRoot) {
     o.transform().SetLocalScale(s.size);
     o.AddComponent<BoxCollider>().SetIsTrigger(s.trigger);
     AddPrimitiveRenderer(o, PrimitiveType::Cube, s.color);
+    if (o.CompareTag("Bandage")) o.AddComponent<Bandage>();
   }
 }
 

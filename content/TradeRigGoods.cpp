@@ -5,6 +5,7 @@
 #include "content/Clips.h"
 #include "content/Kit.h"
 #include "content/TradeRigParts.h"
+#include "content/WeaponsRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -87,11 +88,21 @@ const std::vector<Good>& PharmacyGoods() {
   return goods;
 }
 
+// A bought weapon: the weapon itself, lying under an empty root at the counter's goods point.
+TemplateRef WeaponGood(const std::string& name, WeaponKind kind) {
+  return MakeTemplate(name, [kind](SceneObject& r) { PlaceWeapon(r.scene(), &r, kind, {}, {0, 0, 90}); });
+}
+
 const std::vector<Good>& GunGoods() {
   static const std::vector<Good> goods = {
       {"Revolver rounds", 30, PickUp("Ammo1", "Ammo1", {0.4f, 0.3f, 0.3f}, kAmmo)},
       {"Shotgun shells", 40, PickUp("Ammo2", "Ammo2", {0.4f, 0.3f, 0.3f}, Color::FromBytes(130, 90, 50))},
-      {"Rifle rounds", 50, PickUp("Ammo3", "Ammo3", {0.4f, 0.3f, 0.3f}, Color::FromBytes(110, 80, 40))}};
+      {"Rifle rounds", 50, PickUp("Ammo3", "Ammo3", {0.4f, 0.3f, 0.3f}, Color::FromBytes(110, 80, 40))},
+      {"Revolver", 150, WeaponGood("BoughtRevolver", WeaponKind::Revolver)},
+      {"Shotgun", 300, WeaponGood("BoughtShotgun", WeaponKind::Shotgun)},
+      {"Rifle", 400, WeaponGood("BoughtRifle", WeaponKind::Rifle)},
+      {"Axe", 80, WeaponGood("BoughtAxe", WeaponKind::Axe)},
+      {"Dynamite", 120, WeaponGood("BoughtDynamite", WeaponKind::Dynamite)}};
   return goods;
 }
 
@@ -268,12 +279,36 @@ void GunCounter(SceneObject& row, float at, Counters& out) {
     Box(rack, "Stock" + std::to_string(i), {-0.05f, 0.45f, z}, {0.12f, 0.5f, 0.16f}, Color::FromBytes(100, 60, 30), false);
     Box(rack, "Barrel" + std::to_string(i), {-0.05f, 1.15f, z}, {0.05f, 1.0f, 0.05f}, palette::Gunmetal, false);
   }
+  // Ammunition in front, the weapons on a riser behind.
   const auto& goods = GunGoods();
-  for (int i = 0; i < static_cast<int>(goods.size()); ++i) {
-    Display<GunShop>(g, "AmmoDisplay" + std::to_string(i), {2.1f, 1.1f, -0.9f + 0.9f * static_cast<float>(i)},
+  for (int i = 0; i < 3; ++i) {
+    Display<GunShop>(g, "AmmoDisplay" + std::to_string(i), {1.85f, 1.1f, -0.9f + 0.9f * static_cast<float>(i)},
                      goods[static_cast<size_t>(i)], i,
-                     {{"Box", Shape::Box, {0, 0.12f, 0}, {0.35f, 0.25f, 0.3f}, kAmmo},
-                      {"Label", Shape::Box, {-0.18f, 0.12f, 0}, {0.02f, 0.12f, 0.2f}, Color::FromBytes(230, 210, 80)}});
+                     {{"Box", Shape::Box, {0, 0.1f, 0}, {0.3f, 0.2f, 0.26f}, kAmmo},
+                      {"Label", Shape::Box, {-0.155f, 0.1f, 0}, {0.02f, 0.1f, 0.18f}, Color::FromBytes(230, 210, 80)}});
+  }
+  Box(g, "Riser", {2.3f, 1.2f, 0}, {0.4f, 0.2f, 3}, palette::Plank);
+  const Color wood = Color::FromBytes(100, 60, 30);
+  const std::vector<std::vector<Part>> looks = {
+      {{"Grip", Shape::Box, {0, 0.08f, -0.06f}, {0.04f, 0.12f, 0.05f}, wood, {-20, 0, 0}},
+       {"Barrel", Shape::Box, {0, 0.14f, 0.05f}, {0.04f, 0.05f, 0.22f}, palette::Gunmetal}},
+      {{"Stock", Shape::Box, {0, 0.06f, -0.16f}, {0.05f, 0.07f, 0.2f}, wood},
+       {"Barrels", Shape::Box, {0, 0.08f, 0.1f}, {0.07f, 0.04f, 0.36f}, palette::Gunmetal}},
+      {{"Stock", Shape::Box, {0, 0.06f, -0.17f}, {0.05f, 0.08f, 0.2f}, wood},
+       {"Barrel", Shape::Box, {0, 0.08f, 0.1f}, {0.03f, 0.03f, 0.4f}, palette::Gunmetal},
+       {"Scope", Shape::Cylinder, {0, 0.12f, 0.0f}, {0.03f, 0.14f, 0.03f}, palette::Iron, {90, 0, 0}}},
+      {{"Haft", Shape::Box, {0, 0.04f, 0}, {0.04f, 0.04f, 0.4f}, wood},
+       {"Head", Shape::Box, {0, 0.09f, 0.17f}, {0.03f, 0.14f, 0.1f}, palette::Steel}},
+      {{"Stick", Shape::Cylinder, {0, 0.04f, -0.04f}, {0.06f, 0.24f, 0.06f}, Color::FromBytes(190, 40, 30), {90, 0, 0}},
+       {"Stick2", Shape::Cylinder, {0, 0.04f, 0.04f}, {0.06f, 0.24f, 0.06f}, Color::FromBytes(190, 40, 30), {90, 0, 0}},
+       {"Fuse", Shape::Box, {0, 0.06f, 0.14f}, {0.01f, 0.01f, 0.06f}, Color::FromBytes(230, 220, 180)}}};
+  for (size_t i = 3; i < goods.size() && i - 3 < looks.size(); ++i) {
+    const std::vector<Part>& look = looks[i - 3];
+    SceneObject& d = Child(g, "WeaponDisplay" + std::to_string(i), {2.3f, 1.3f, -1.2f + 0.6f * static_cast<float>(i - 3)});
+    AddParts(d, std::span<const Part>(look.data(), look.size()));
+    d.SetLayer(Layers::Interactive);
+    d.AddComponent<BoxCollider>(Vector3{0.3f, 0.22f, 0.45f}, Vector3{0, 0.1f, 0});
+    d.AddComponent<GunShop>().SetShopInfo(goods[i].price, static_cast<int>(i));
   }
   SceneObject& zone = TradeZone(g, "GunZone", {0, 1.5f, 0});
   Market& market = zone.AddComponent<Market>();

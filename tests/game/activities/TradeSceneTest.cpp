@@ -24,6 +24,7 @@
 #include "game/activities/CounterTrader.h"
 #include "game/activities/DeadZone.h"
 #include "game/activities/GeneralSale.h"
+#include "game/activities/GunShop.h"
 #include "game/activities/InvisiblePlatform.h"
 #include "game/activities/PlayerTrigger.h"
 #include "game/activities/RecordScore.h"
@@ -39,6 +40,7 @@
 #include "game/activities/TriggerTicket.h"
 #include "game/activities/TriggerTraiding.h"
 #include "game/enemies/Bot.h"
+#include "game/weapons/Revolver.h"
 #include "game/weapons/WeaponContracts.h"
 #include "game/line/HouseSpawner.h"
 #include "game/line/ObjectSpawner.h"
@@ -114,6 +116,37 @@ TEST_F(RealScene, ThePharmacySellsABandageToAPlayerStandingAtItsCounter) {
   EXPECT_EQ(hub->scoreMoney, 60);
   EXPECT_EQ(hub->scoreTextMoney->text, "60$");
   EXPECT_EQ(scene().FindGameObjectsWithTag("Bandage").size(), bandages + 1) << "the bought bandage lies on the counter";
+}
+
+TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
+  Load(content::kGameScene);
+  hub->GetMoneyDisplay(500);
+  // At the gun counter, looking at the revolver on the riser behind the ammunition.
+  Place(content::kGunCounterFront + Vector3{1.2f, 0, 0.3f}, 0, 6);
+  ASSERT_NE(hub->hitObject.get(), nullptr);
+  const GunShop* display = hub->hitObject->GetComponent<GunShop>();
+  ASSERT_NE(display, nullptr) << hub->hitObject->name();
+  EXPECT_EQ(hub->txtNameObjShop->text, "Revolver");
+  const size_t before = scene().FindObjectsOfType<Revolver>().size();
+  hub->ButtonTraidDown();
+  StepSeconds(1.2f);
+  hub->ButtonTraidUp();
+  EXPECT_EQ(hub->scoreMoney, 500 - display->amountCashTraid());
+  ASSERT_EQ(scene().FindObjectsOfType<Revolver>().size(), before + 1) << "the bought revolver lies on the counter";
+  StepSeconds(1.0f);  // it settles
+
+  // Turned towards it, E takes it into the revolver's hand slot.
+  Revolver* bought = nullptr;
+  for (Revolver* r : scene().FindObjectsOfType<Revolver>())
+    if (Vector3::Distance(r->transform().position(), content::kGunCounterFront) < 4) bought = r;
+  ASSERT_NE(bought, nullptr);
+  const Vector3 eye = hub->transform().position();
+  const Vector3 to = bought->transform().position() - eye;
+  Place(content::kGunCounterFront + Vector3{1.2f, 0, 0.3f}, Mathf::Atan2(to.x, to.z) * Mathf::Rad2Deg,
+        Mathf::Atan2(-to.y, Vector2(to.x, to.z).magnitude()) * Mathf::Rad2Deg);
+  ASSERT_EQ(hub->hitObject.get(), &bought->gameObject());
+  Press(KeyCode::E);
+  EXPECT_EQ(hub->objHand[1].get(), &bought->gameObject());
 }
 
 TEST_F(RealScene, TheGeneralStoreLaysItsShelvesAndEachShelfBuysItsOwnGood) {
