@@ -181,9 +181,12 @@ TradeRig BuildTradeRig(Scene& scene, const PlayerRig& player, LineRig& line) {
   Transform* jump = player.hud->transform().Find("Jump");
   out.range = &BuildRange(post, kRangeStand, hub, *player.camera, *player.shootButton, jump ? &jump->gameObject() : nullptr);
 
-  SceneObject& shared = scene.CreateObject("SharedSound");
-  shared.SetTag("Sound");
-  AddSfxSource(shared);
+  // The sheriff plays on the scene's one shared source; the weapons bring it when they are in the scene.
+  if (!scene.FindWithTag("Sound")) {
+    SceneObject& shared = scene.CreateObject("Sound");
+    shared.SetTag("Sound");
+    AddSfxSource(shared);
+  }
 
   if (line.spawner) {
     FurnishForts(*line.spawner, hub);

@@ -14,7 +14,7 @@
 //                             bags inside), its Bank zone, prop and banker points
 //   TradingPost/Range         Tir's zone with the gun table, RecordScore's board, four target kinds, lanes
 //                             along world x with start points at both ends, lane ends, the destroy zone
-//   SharedSound               tagged "Sound": the scene's shared effects source
+//   Sound                     tagged "Sound": the scene's shared effects source, unless the scene has one
 //
 // Every fort also gets a TriggerFortMarket with the three counters, a sell zone and a sheriff; every town
 // of the line a bank; the houses' loot carries Sale. The hub's three name tables list the goods in the
