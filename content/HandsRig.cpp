@@ -6,6 +6,7 @@
 
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
+#include "content/TradeRig.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/BagMoney.h"
+#include "game/activities/CounterTrader.h"
+#include "game/activities/GunShop.h"
 #include "game/player/CameraMoving.h"
 #include "game/player/CameraOcclusion.h"
 #include "game/player/Contracts.h"
@@ -130,6 +133,28 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   bag.AddComponent<BagMoney>().numMoney = 200;
   AddPrimitiveRenderer(bag, PrimitiveType::Sphere, palette::Gold);
 
+  // A trade zone with its trader and one display, the revolver of the trading post's gun counter (the
+  // interact button held over it buys).
+  SceneObject& trade = scene.CreateObject("TradeZone", worldRoot);
+  trade.SetTag("Traid");
+  trade.SetLayer(Layers::Zones);
+  trade.transform().SetPosition({-5, 1, -5});
+  trade.AddComponent<BoxCollider>(Vector3{4, 2.5f, 4}).SetIsTrigger(true);
+  Market& trader = trade.AddComponent<Market>();
+  trader.prefab = GunCounterItems();
+  SceneObject& spawn = scene.CreateObject("GoodsPoint", &trade.transform());
+  spawn.transform().SetPosition({-6.5f, 0.5f, -5});
+  trader.pointSpawn = &spawn.transform();
+  out.tradeZone = &trade;
+
+  SceneObject& display = scene.CreateObject("GunDisplay", worldRoot);
+  display.SetLayer(Layers::Interactive);
+  display.transform().SetPosition({-5, kViewHeight, -3.5f});
+  display.transform().SetLocalScale({0.6f, 0.4f, 0.2f});
+  display.AddComponent<BoxCollider>();
+  display.AddComponent<GunShop>().SetShopInfo(kRevolverPrice, kRevolverItem);
+  AddPrimitiveRenderer(display, PrimitiveType::Cube, Color::FromBytes(120, 80, 160));
+  out.display = &display;
 
   return out;
 }

@@ -44,6 +44,20 @@ namespace {
 constexpr float kStickContainer = 420.0f;  // 400 or more: smaller containers make the stick oscillate
 constexpr TextStyle kLeft{28, TextAnchor::MiddleLeft};
 
+// The brain sets the lens on a camera of its own object; the view is a child, so it gets the lens here,
+// after every frame's updates, and the rig keeps the last word over the screen fitter.
+class LensToView final : public Behaviour {
+ public:
+  LensToView(VirtualCamera& lens, Camera& view) : lens_(&lens), view_(&view) {}
+  void OnLateUpdate() override {
+    if (lens_ && view_) view_->fieldOfView = lens_->lens.fieldOfView;
+  }
+
+ private:
+  Ref<VirtualCamera> lens_;
+  Ref<Camera> view_;
+};
+
 }  // namespace
 
 PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
@@ -78,14 +92,18 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   rig.viewPoint = &view;
   body.objPointHead = &view.transform();
 
-  // The main camera sits in the view point; the brain puts it at the virtual camera's pose each frame.
+  // The hub's object sits in the view point; the brain puts it at the virtual camera's pose each frame. The
+  // view itself (the camera) is a child of its own, so a monitor can switch the view off and leave the hub,
+  // the hands and the listener running.
   SceneObject& camObj = Child(view, "Main Camera");
   rig.camera = &camObj;
-  camObj.SetTag("MainCamera");
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.farClipPlane = 2000.0f;
   camObj.AddComponent<CameraBrain>();
   camObj.AddComponent<AudioListener>();
+  SceneObject& viewObj = Child(camObj, "View");
+  rig.view = &viewObj;
+  viewObj.SetTag("MainCamera");
+  Camera& camera = viewObj.AddComponent<Camera>();
+  camera.farClipPlane = 2000.0f;
 
   SceneObject& steps = Child(player, "Steps");
   body.soundStep = &AddSfxSource(steps);
@@ -100,7 +118,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   if (options.worldRoot) body.parrentGame = &options.worldRoot->gameObject();
   if (options.worldRoot2) body.parrentsGame2 = &options.worldRoot2->gameObject();
   body.camPers = &camObj;
-  body.objPlayerCam = &camObj;
+  body.objPlayerCam = &viewObj;
 
   SceneObject& camDead = Child(player, "CamDead", {0, 3.0f, -3.0f});
   camDead.transform().SetLocalEulerAngles({35, 0, 0});
@@ -208,6 +226,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   vcam.horizontalAxis.inputAxisName = "Mouse X";
   vcam.verticalAxis.inputAxisName = "Mouse Y";
   vcam.SetHorizontalAngle(options.yaw);
+  camObj.AddComponent<LensToView>(vcam, camera);
 
   // ---------------------------------------------------------------- the HUD
   SceneObject& hud = ScreenCanvas(scene, "HUD");

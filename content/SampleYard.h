@@ -1,7 +1,7 @@
 // The sample yard: a fenced test area well off the line, left of the start, where the stand-ins to try
-// things on live (the attack zone, the sweeping bullet, pick-ups, a crate, loot, a money bag). A path of
-// planks leads from beside the train to its gate; a striped sign stands at the gate. The yard rides the
-// first world root, so it stays behind at the start once the line moves on.
+// things on live (the attack zone, the sweeping bullet, pick-ups, a crate, loot, a money bag, a trade zone
+// with a display). A path of planks leads from beside the train to its gate; a striped sign stands at the
+// gate. The yard rides the first world root, so it stays behind at the start once the line moves on.
 //
 // Layout (yard-local, +x towards the track; the yard's origin is kSampleYardOrigin in the world):
 //   Samples       the pick-ups and the hands rig's stand-ins, around the origin (x -7..4, z -7..5)

@@ -150,6 +150,12 @@ void DressTheLine(ObjectSpawner& spawner) {
 
 }  // namespace
 
+std::vector<TemplateRef> GunCounterItems() {
+  std::vector<TemplateRef> items;
+  for (const Good& g : GunGoods()) items.push_back(g.item);
+  return items;
+}
+
 TradeRig BuildTradeRig(Scene& scene, const PlayerRig& player, LineRig& line) {
   TradeRig out;
   if (!player.hub || !player.hud || !player.camera || !player.shootButton) {

@@ -21,7 +21,10 @@
 // traders' order.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
+#include "engine/scene/Template.h"
 
 namespace dl {
 class Scene;
@@ -50,6 +53,8 @@ inline constexpr Vector3 kStandFront{36.5f, 0.0f, 10.5f};
 inline constexpr Vector3 kBankDoor{20.0f, 0.0f, 22.0f};
 inline constexpr Vector3 kSafeFront{20.0f, 0.0f, 27.6f};
 inline constexpr Vector3 kRangeStand{28.0f, 0.0f, 36.0f};
+/// Where a buyer stands at the gun counter's revolver (a good for 150), looking ahead and a little down.
+inline constexpr Vector3 kRevolverStand{26.2f, 0.0f, 12.3f};
 
 struct TradeRig {
   SceneObject* post = nullptr;
@@ -62,6 +67,12 @@ struct TradeRig {
   Bank* bank = nullptr;
   Tir* range = nullptr;
 };
+
+/// The gun counter's goods, in item-number order (the sample yard's stand-in counter sells the same), and the
+/// revolver's item number and price.
+std::vector<TemplateRef> GunCounterItems();
+inline constexpr int kRevolverItem = 3;
+inline constexpr int kRevolverPrice = 150;
 
 /// Call once in the game scene's builder, after the player rig and the line (it adds to the hub's HUD,
 /// the line's forts, towns and houses).

@@ -4,6 +4,7 @@
 
 #include "content/Clips.h"
 #include "content/Kit.h"
+#include "content/TradeRig.h"
 #include "content/TradeRigParts.h"
 #include "content/WeaponsRig.h"
 #include "engine/audio/AudioClip.h"
@@ -98,7 +99,7 @@ const std::vector<Good>& GunGoods() {
       {"Revolver rounds", 30, PickUp("Ammo1", "Ammo1", {0.4f, 0.3f, 0.3f}, kAmmo)},
       {"Shotgun shells", 40, PickUp("Ammo2", "Ammo2", {0.4f, 0.3f, 0.3f}, Color::FromBytes(130, 90, 50))},
       {"Rifle rounds", 50, PickUp("Ammo3", "Ammo3", {0.4f, 0.3f, 0.3f}, Color::FromBytes(110, 80, 40))},
-      {"Revolver", 150, WeaponGood("BoughtRevolver", WeaponKind::Revolver)},
+      {"Revolver", kRevolverPrice, WeaponGood("BoughtRevolver", WeaponKind::Revolver)},
       {"Shotgun", 300, WeaponGood("BoughtShotgun", WeaponKind::Shotgun)},
       {"Rifle", 400, WeaponGood("BoughtRifle", WeaponKind::Rifle)},
       {"Axe", 80, WeaponGood("BoughtAxe", WeaponKind::Axe)},

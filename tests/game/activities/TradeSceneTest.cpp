@@ -122,7 +122,7 @@ TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
   Load(content::kGameScene);
   hub->GetMoneyDisplay(500);
   // At the gun counter, looking at the revolver on the riser behind the ammunition.
-  Place(content::kGunCounterFront + Vector3{1.2f, 0, 0.3f}, 0, 6);
+  Place(content::kRevolverStand, 0, 6);
   ASSERT_NE(hub->hitObject.get(), nullptr);
   const GunShop* display = hub->hitObject->GetComponent<GunShop>();
   ASSERT_NE(display, nullptr) << hub->hitObject->name();
@@ -142,7 +142,7 @@ TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
   ASSERT_NE(bought, nullptr);
   const Vector3 eye = hub->transform().position();
   const Vector3 to = bought->transform().position() - eye;
-  Place(content::kGunCounterFront + Vector3{1.2f, 0, 0.3f}, Mathf::Atan2(to.x, to.z) * Mathf::Rad2Deg,
+  Place(content::kRevolverStand, Mathf::Atan2(to.x, to.z) * Mathf::Rad2Deg,
         Mathf::Atan2(-to.y, Vector2(to.x, to.z).magnitude()) * Mathf::Rad2Deg);
   ASSERT_EQ(hub->hitObject.get(), &bought->gameObject());
   Press(KeyCode::E);
