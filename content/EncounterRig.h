@@ -4,8 +4,8 @@
 //
 // Layout (paths from the scene root; world coordinates at load):
 //   Compound                   fixed in the world (its nav mesh cannot follow a root), right of the track:
-//                              floor x 15..45, z -17.4..8.6 (top y 0.02), walls 3.5 high on the layer
-//                              "Walls", the gate in its west wall facing the track at z -4.4, cover crates;
+//                              floor x 15..45, z -27.4..-1.4 (top y 0.02), walls 3.5 high on the layer
+//                              "Walls", the gate in its west wall facing the track at z -14.4, cover crates;
 //                              the nav mesh is built from its floor and walls at load and covers only it
 //   Compound/PatrolPoints/Point0..2   the stalker walks between 0 and 1; 2 is never visited
 //   Compound/Stalker           Enemy1 with a NavMeshAgent, Animator, grunts, its ragdoll limbs; under it
@@ -52,9 +52,10 @@ struct SampleYard;
 
 /// The compound's floor, inside its walls (world).
 inline constexpr float kCompoundMinX = 15.0f, kCompoundMaxX = 45.0f;
-inline constexpr float kCompoundMinZ = -17.4f, kCompoundMaxZ = 8.6f;
-/// The gate's centre in the west wall: straight right of the start view.
-inline constexpr Vector3 kCompoundGate{15.0f, 0.0f, -4.4f};
+inline constexpr float kCompoundMinZ = -27.4f, kCompoundMaxZ = -1.4f;
+/// The gate's centre in the west wall, facing the track behind the train (the trading post stands ahead of
+/// it, between the compound and the line trigger).
+inline constexpr Vector3 kCompoundGate{15.0f, 0.0f, -14.4f};
 /// The yard's fixed turret (yard-local), just inside the gate.
 inline constexpr Vector3 kYardTurret{4.5f, 0.0f, -6.0f};
 /// Where the setting "game.start" = "finale" puts the player: the near end of the bridge, facing it.

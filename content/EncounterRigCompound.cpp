@@ -51,7 +51,9 @@ constexpr Color kEyeGlow = Color::FromBytes(120, 235, 255);
 // The patrol runs along the compound's north half, beside the way from the gate to the east wall and more
 // than its reach from it; walking either way the stalker looks over that way, so a player walking in, or
 // standing at its end, meets its view before its reach.
-constexpr Vector3 kStalkerStart{41.0f, 0.0f, 1.0f};
+// Everything inside is placed from the gate's line, z = kGz.
+constexpr float kGz = kCompoundGate.z;
+constexpr Vector3 kStalkerStart{41.0f, 0.0f, kGz + 5.4f};
 constexpr float kEyeHeight = 2.66f;
 
 // ---------------------------------------------------------------- the compound
@@ -242,16 +244,16 @@ void BuildCompound(Scene& scene, const PlayerRig& player, EncounterRig& rig) {
   Box(compound, "Floor", centre + Vector3{0, 0.01f, 0},
       {kCompoundMaxX - kCompoundMinX, 0.02f, kCompoundMaxZ - kCompoundMinZ}, kFloorColor);
   BuildWalls(compound);
-  Cover(compound, "CoverA", {20.0f, 0, 6.5f}, {2.0f, 1.7f, 2.0f});
-  Cover(compound, "CoverB", {32.0f, 0, -11.0f}, {3.0f, 2.1f, 1.6f});
-  Cover(compound, "CoverC", {24.0f, 0, -14.5f}, {1.8f, 1.4f, 1.8f});
-  Cover(compound, "CoverD", {37.0f, 0, 7.0f}, {2.4f, 2.6f, 1.6f});
+  Cover(compound, "CoverA", {20.0f, 0, kGz + 10.9f}, {2.0f, 1.7f, 2.0f});
+  Cover(compound, "CoverB", {32.0f, 0, kGz - 6.6f}, {3.0f, 2.1f, 1.6f});
+  Cover(compound, "CoverC", {24.0f, 0, kGz - 10.1f}, {1.8f, 1.4f, 1.8f});
+  Cover(compound, "CoverD", {37.0f, 0, kGz + 11.4f}, {2.4f, 2.6f, 1.6f});
   BuildNavMesh(compound);
 
   SceneObject& points = Child(compound, "PatrolPoints");
   Transform& p0 = Child(points, "Point0", kStalkerStart).transform();
-  Transform& p1 = Child(points, "Point1", {25.0f, 0, 1.0f}).transform();
-  Transform& p2 = Child(points, "Point2", {20.0f, 0, -14.0f}).transform();  // a third point, never drawn
+  Transform& p1 = Child(points, "Point1", {25.0f, 0, kGz + 5.4f}).transform();
+  Transform& p2 = Child(points, "Point2", {20.0f, 0, kGz - 9.6f}).transform();  // a third point, never drawn
 
   // ---------------------------------------------------------------- the stalker
   SceneObject& stalker = Child(compound, "Stalker", kStalkerStart);
@@ -329,7 +331,7 @@ void BuildCompound(Scene& scene, const PlayerRig& player, EncounterRig& rig) {
 
   // ---------------------------------------------------------------- the snare
   // Off the patrol and off the way in: only a chase or a search the player leads there springs it.
-  SceneObject& spawnerObj = Child(compound, "SnareSpawner", {20.0f, 0, -9.5f});
+  SceneObject& spawnerObj = Child(compound, "SnareSpawner", {20.0f, 0, kGz - 5.1f});
   SpawnTrap& spawner = spawnerObj.AddComponent<SpawnTrap>();
   rig.snareSpawner = &spawner;
   const Ref<SpawnTrap> spawnerRef(&spawner);

@@ -33,13 +33,13 @@ constexpr Color kOlive = Color::FromBytes(86, 92, 58);
 constexpr Color kFlash = Color::FromBytes(255, 220, 120);
 constexpr Color kCrate = Color::FromBytes(70, 96, 50);
 constexpr Color kBrass = Color::FromBytes(200, 160, 60);
-// A row on the HUD's top right, below the pause button, one a turret: "Turret" and the shots left, shown
-// while the player is near that turret.
+// A row on the HUD's top right, below the pause button and the tutorial's box, one a turret: "Turret" and
+// the shots left, shown while the player is near that turret.
 Text& AmmoLabel(SceneObject& hud, const char* name) {
   SceneObject* group = nullptr;
   if (Transform* t = hud.transform().Find("TurretAmmo")) group = &t->gameObject();
   else group = &Ui(hud, "TurretAmmo", {1, 1}, {0, 0}, {0, 0}).gameObject();
-  const float y = -300.0f - 44.0f * static_cast<float>(group->ChildCount());
+  const float y = -480.0f - 44.0f * static_cast<float>(group->ChildCount());
   RectTransform& row = Ui(*group, name, {1, 1}, {-110, y}, {200, 40});
   AddImage(row.gameObject(), palette::BarBack);
   Label(row.gameObject(), "Caption", {0, 0.5f}, {60, 0}, {110, 36}, "Turret", {24, TextAnchor::MiddleLeft});

@@ -12,6 +12,7 @@
 #include "content/PropsRig.h"
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
+#include "content/TradeRig.h"
 #include "content/TutorialRig.h"
 #include "content/WeaponsRig.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,7 @@ void BuildGameScene(Scene& scene) {
   encounterOptions.bridgeEnemies = {ZombieTemplate(wave), VampireTemplate(wave), GunmanTemplate(wave)};
   const EncounterRig encounters = BuildEncounterRig(scene, rig, line, yard, encounterOptions);
 
+  BuildTradeRig(scene, rig, line);
   // The run start's hooks: the daily reward's katana, switched on with its collider, the portable turrets,
   // made carriable, the horse and the tutorial.
   MetaHooks hooks;

@@ -28,6 +28,8 @@ inline constexpr int Loose = 10;
 inline constexpr int Zones = 11;
 /// A corpse's limbs: not 0, 10 or TransparentFX, outside the shot mask and the turrets' search.
 inline constexpr int Ragdoll = 12;
+/// The shooting range's targets: the range gun's ray sees this layer only.
+inline constexpr int RangeTargets = 13;
 /// Walls that block a patrolling enemy's sight while the ground under them does not (its sight ray ends at
 /// the player's feet and would graze the ground).
 inline constexpr int Walls = 14;

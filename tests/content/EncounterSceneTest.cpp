@@ -88,8 +88,9 @@ TEST_F(EncounterScene, TheCompoundsNavMeshCoversItsOwnFloorOnly) {
     Vector3 at;
     bool onMesh;
   };
-  for (const Case c : {Case{"the middle", {30, 0, -4.4f}, true}, Case{"by the east wall", {43.5f, 0, 0}, true},
-                       Case{"outside the gate", {12.5f, 0, -4.4f}, false}, Case{"the start", {0, 0, 0}, false},
+  const float gz = content::kCompoundGate.z;
+  for (const Case c : {Case{"the middle", {30, 0, gz}, true}, Case{"by the east wall", {43.5f, 0, gz + 4.0f}, true},
+                       Case{"outside the gate", {12.5f, 0, gz}, false}, Case{"the start", {0, 0, 0}, false},
                        Case{"the sample yard", {-45, 0, -4.4f}, false}}) {
     NavMeshHit hit;
     EXPECT_EQ(NavMesh::SamplePosition(c.at, hit, 1.0f, NavMesh::AllAreas), c.onMesh) << c.where;
@@ -127,9 +128,10 @@ TEST_F(EncounterScene, TheStalkerSeesThePlayerOnTheFloorButNotBehindCover) {
     Vector3 player;
     bool seen;
   };
-  for (const Case c : {Case{"in the open", {23.0f, 0.05f, 6.5f}, true}, Case{"behind a crate", {17.8f, 0.05f, 6.5f}, false}}) {
+  const float z = content::kCompoundGate.z + 10.9f;  // CoverA's line, along the north wall
+  for (const Case c : {Case{"in the open", {23.0f, 0.05f, z}, true}, Case{"behind a crate", {17.8f, 0.05f, z}, false}}) {
     SCOPED_TRACE(c.where);
-    Freeze({29.0f, 0.0f, 6.5f}, -90.0f);  // looking west along the north wall, CoverA 8 ahead
+    Freeze({29.0f, 0.0f, z}, -90.0f);  // looking west, CoverA 8 ahead
     Stalker().isVisible = !c.seen;
     Player().transform().SetPosition(c.player);
     Step(6);
@@ -139,8 +141,8 @@ TEST_F(EncounterScene, TheStalkerSeesThePlayerOnTheFloorButNotBehindCover) {
 
 TEST_F(EncounterScene, WalkingIntoItsViewTheStalkerChasesCatchesAndTheBodyDiesTwoSecondsLater) {
   Load();
-  // It starts at the far end looking towards the gate.
-  Player().transform().SetPosition({30.0f, 0.05f, 2.6f});
+  // It starts at the far end of its patrol looking towards the gate.
+  Player().transform().SetPosition({30.0f, 0.05f, content::kCompoundGate.z + 7.0f});
   Step(10);
   EXPECT_TRUE(Stalker().isAngry);
   EXPECT_GE(Plays("ChaseDrone"), 1);

@@ -80,12 +80,17 @@ class EncountersFlow : public ::testing::Test {
   }
 };
 
-// A quarter turn right on the deck (the view turns 5 degrees a frame per unit of "Mouse X"), then W held
-// for the rest of the run: off the deck, across the sand, through the compound's gate and on towards its
-// east wall, into the stalker's view.
+// From the deck to the compound's gate behind the train, in three legs with the view turned by "Mouse X"
+// (5 degrees a frame per unit): right off the deck, back along the track to the gate's line, then right
+// again with W held for the rest of the run, through the gate and on towards the east wall, into the
+// stalker's view.
 constexpr const char* kIntoTheCompound = R"({"actions": [
   {"frame": 5, "axis": "Mouse X", "value": 1.8}, {"frame": 15, "axis": "Mouse X", "value": 0.0},
-  {"frame": 20, "key": "W"}]})";
+  {"frame": 20, "key": "W"}, {"frame": 300, "key": "W", "down": false},
+  {"frame": 320, "axis": "Mouse X", "value": 1.8}, {"frame": 330, "axis": "Mouse X", "value": 0.0},
+  {"frame": 335, "key": "W"}, {"frame": 641, "key": "W", "down": false},
+  {"frame": 655, "axis": "Mouse X", "value": -1.8}, {"frame": 665, "axis": "Mouse X", "value": 0.0},
+  {"frame": 670, "key": "W"}]})";
 
 TEST_F(EncountersFlow, WalkingIntoTheCompoundInViewTheStalkerCatchesThePlayerAndTheRunEnds) {
   const json d = Run(60 * 70, kIntoTheCompound);
