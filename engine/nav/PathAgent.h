@@ -8,11 +8,12 @@
 // at rotationSpeed.
 // Searches are cheap and take turns, so a crowd costs little however hard its goal is to reach:
 //  - A destination nothing leads to from the agent's part of the graph (a deck, a roof, an island) is
-//    replaced by the nearest point of the agent's own part within reach of it; past that, the search
-//    stops after kSearchIterations polygons. Either way the path is partial and ends as near as it gets.
+//    replaced by the nearest point of the agent's own part within 16 across and 32 up or down of it;
+//    and no search takes up more than kSearchIterations polygons (it then ends at the one that looked
+//    nearest). Either way the agent walks as near as it gets.
 //  - NavigationSystem runs at most kSearchesPerFrame searches a frame, those waiting longest first: a lone
 //    agent plans in the frame it asks, a crowd created together spreads its first paths over a few frames.
-//    Its timed replans are spread over repathRate too, by the order the agents arrived in.
+//    The agents' timed replans are spread over repathRate too, by the order they arrived in.
 //    Meanwhile a waiting agent walks on along the path it has.
 //
 // canMove off: it stands still and keeps its destination and path (canSearch off: no new paths).
