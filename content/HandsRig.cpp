@@ -181,6 +181,7 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   // A trade zone with its trader and one display (the interact button held over it buys).
   SceneObject& trade = scene.CreateObject("TradeZone", worldRoot);
   trade.SetTag("Traid");
+  trade.SetLayer(Layers::Zones);
   trade.transform().SetPosition({-5, 1, -5});
   trade.AddComponent<BoxCollider>(Vector3{4, 2.5f, 4}).SetIsTrigger(true);
   DemoTrader& trader = trade.AddComponent<DemoTrader>();

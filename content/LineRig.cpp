@@ -10,6 +10,7 @@
 
 #include "content/Clips.h"
 #include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "content/PlayerRig.h"
 #include "content/TestSettings.h"
 #include "content/Textures.h"
@@ -237,6 +238,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   SceneObject& t = scene.CreateObject(name, &root.transform());
   train.object = &t;
   t.SetTag("Loco");
+  t.SetLayer(Layers::Zones);  // its riders' trigger stops no shot; the deck and boiler keep their own layers
   t.AddComponent<Rigidbody>().SetIsKinematic(true);
   // The riders' trigger: the whole train and the space above its deck.
   t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
@@ -303,6 +305,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
 
   // The firebox at the back of the boiler, just ahead of the stand.
   SceneObject& box = Child(t, "Firebox", {0.35f, 1.5f, -2.55f});
+  box.SetLayer(Layers::Zones);
   box.AddComponent<BoxCollider>(Vector3{0.9f, 0.8f, 0.5f}).SetIsTrigger(true);
   box.AddComponent<Rigidbody>().SetIsKinematic(true);  // its events stay on the firebox
   SceneObject& door = Child(box, "Door", {0, 0, -0.26f});
@@ -392,10 +395,15 @@ SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name,
   }
   lights.SetActive(false);
   SceneObject& bots = Child(fort, "FortBots", {0, 2, 0});
+  bots.SetLayer(Layers::Zones);
   bots.AddComponent<BoxCollider>(Vector3{28, 4, 28}).SetIsTrigger(true);
   bots.SetActive(false);
   Lamp(fort, "LampGate", {-17, 0, 4});
   Lamp(fort, "LampYard", {6, 0, 0});
+  // The fort's armoury: a rifle and a stick of dynamite on a crate in the yard.
+  Box(fort, "WeaponCrate", {2, 0.45f, 6}, {0.8f, 0.9f, 1.4f}, palette::Plank);
+  PlaceWeapon(scene, &fort, WeaponKind::Rifle, {2.0f, 0.95f, 5.5f}, {0, 0, 90});
+  PlaceWeapon(scene, &fort, WeaponKind::Dynamite, {2.1f, 0.96f, 6.5f});
   Child(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
 
   SceneObject& entry = Child(fort, "Entry", {-12, 2, 0});
@@ -578,6 +586,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   Lamp(root1, "CampLamp", {-6, 0, 4});
   Child(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
   SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, palette::Water, false);
+  trough.SetLayer(Layers::Zones);
   trough.AddComponent<BoxCollider>().SetIsTrigger(true);
   trough.AddComponent<FireKitchen>();
   SceneObject& pool = Child(root1, "BaseFire", {0, 0, 0});
@@ -586,7 +595,13 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   for (int i = 0; i < 4; ++i) {
     SceneObject& fire = Child(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
     fire.SetTag("Fire");
+    fire.SetLayer(Layers::Zones);
     fire.AddComponent<SphereCollider>(0.6f, Vector3{0, 0.5f, 0}).SetIsTrigger(true);
+    // Its flame lights dynamite: a "Torch" trigger of its own, so the fire keeps its "Fire" tag.
+    SceneObject& torch = Child(fire, "Torch", {0, 0.5f, 0});
+    torch.SetTag("Torch");
+    torch.SetLayer(Layers::Zones);
+    torch.AddComponent<SphereCollider>(0.5f).SetIsTrigger(true);
     fire.AddComponent<Rigidbody>().SetIsKinematic(true);
     ParticleSystem& flame = fire.AddComponent<ParticleSystem>();
     flame.emissionRate = 20.0f;

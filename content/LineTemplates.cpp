@@ -4,6 +4,7 @@
 
 #include "content/Kit.h"
 #include "content/LineRig.h"
+#include "content/WeaponsRig.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -118,6 +119,10 @@ TemplateRef CityTemplate(const std::function<void(SceneObject&)>& dress) {
           fronts[(i + 1) % 3]);
     }
     Box(r, "Saloon", {0, 4, 48}, {16, 8, 10}, Color::FromBytes(150, 100, 70));
+    // A bench before the saloon with a shotgun and an axe on it.
+    Box(r, "WeaponBench", {3, 0.4f, 41}, {0.7f, 0.8f, 2.0f}, palette::Wood);
+    PlaceWeapon(r.scene(), &r, WeaponKind::Shotgun, {3.0f, 0.85f, 40.5f}, {0, 0, 90});
+    PlaceWeapon(r.scene(), &r, WeaponKind::Axe, {3.1f, 0.85f, 41.3f}, {0, 0, 90});
     Lamp(r, "StreetLampN", {-5, 0, 14});
     Lamp(r, "StreetLampS", {5, 0, -14});
     if (dress) dress(r);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -34,6 +35,7 @@
 #include "game/player/ThirdPersonController.h"
 #include "game/player/TouchLook.h"
 #include "game/player/UIVirtualJoystick.h"
+#include "game/weapons/Bandage.h"
 
 namespace dl::content {
 
@@ -41,6 +43,20 @@ namespace {
 
 constexpr float kStickContainer = 420.0f;  // 400 or more: smaller containers make the stick oscillate
 constexpr TextStyle kLeft{28, TextAnchor::MiddleLeft};
+
+// The brain sets the lens on a camera of its own object; the view is a child, so it gets the lens here,
+// after every frame's updates, and the rig keeps the last word over the screen fitter.
+class LensToView final : public Behaviour {
+ public:
+  LensToView(VirtualCamera& lens, Camera& view) : lens_(&lens), view_(&view) {}
+  void OnLateUpdate() override {
+    if (lens_ && view_) view_->fieldOfView = lens_->lens.fieldOfView;
+  }
+
+ private:
+  Ref<VirtualCamera> lens_;
+  Ref<Camera> view_;
+};
 
 }  // namespace
 
@@ -76,14 +92,18 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   rig.viewPoint = &view;
   body.objPointHead = &view.transform();
 
-  // The main camera sits in the view point; the brain puts it at the virtual camera's pose each frame.
+  // The hub's object sits in the view point; the brain puts it at the virtual camera's pose each frame. The
+  // view itself (the camera) is a child of its own, so a monitor can switch the view off and leave the hub,
+  // the hands and the listener running.
   SceneObject& camObj = Child(view, "Main Camera");
   rig.camera = &camObj;
-  camObj.SetTag("MainCamera");
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.farClipPlane = 2000.0f;
   camObj.AddComponent<CameraBrain>();
   camObj.AddComponent<AudioListener>();
+  SceneObject& viewObj = Child(camObj, "View");
+  rig.view = &viewObj;
+  viewObj.SetTag("MainCamera");
+  Camera& camera = viewObj.AddComponent<Camera>();
+  camera.farClipPlane = 2000.0f;
 
   SceneObject& steps = Child(player, "Steps");
   body.soundStep = &AddSfxSource(steps);
@@ -98,7 +118,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   if (options.worldRoot) body.parrentGame = &options.worldRoot->gameObject();
   if (options.worldRoot2) body.parrentsGame2 = &options.worldRoot2->gameObject();
   body.camPers = &camObj;
-  body.objPlayerCam = &camObj;
+  body.objPlayerCam = &viewObj;
 
   SceneObject& camDead = Child(player, "CamDead", {0, 3.0f, -3.0f});
   camDead.transform().SetLocalEulerAngles({35, 0, 0});
@@ -157,7 +177,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   const char* handNames[8] = {"HandEmpty", "HandMelee", "HandPistol", "HandShotgun", "HandRifle", "HandTnt",
                               "HandBandage", "HandAloe"};
   for (int i = 0; i < 8; ++i) {
-    SceneObject& p = Child(camObj, handNames[i], {0.25f, -0.25f, 0.5f});
+    SceneObject& p = Child(camObj, handNames[i], kHandPoint);
     p.SetActive(false);
     hub.pointHand.push_back(&p);
   }
@@ -170,9 +190,13 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   };
   Ref<Transform> noHolder;
   holder(1, "HolderAxe", "PointItemMellee", hub.weapointRotAxe, hub.pointItemMellee);
+  hub.weapointRotAxe->SetLocalEulerAngles(kMeleeRest);  // the melee items' rest, where each swing returns
   holder(2, "HolderPistol", "PointItemPistol", hub.weapointRotPistol, hub.pointItemPistol);
   holder(3, "HolderShotgun", "PointItemShotgun", hub.weapointRotShotgun, hub.pointItemShotgun);
   holder(4, "HolderRifle", "PointItemRifle", hub.weapointRotRifle, hub.pointItemRifle);
+  hub.pointItemPistol->SetLocalEulerAngles(kGunCant);
+  for (Transform* point : {hub.pointItemShotgun.get(), hub.pointItemRifle.get()})
+    point->SetLocalPositionAndRotation(kLongGunOffset, Quaternion::Euler(kLongGunCant));
   holder(5, "HolderTnt", "PointItemTnt", noHolder, hub.pointItemTnt);
   hub.objHand.resize(5);
   hub.pointBullet = &Child(camObj, "PointBullet", {0, 0, 0.6f}).transform();
@@ -183,7 +207,11 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   hub.arms.push_back(&arms);
 
   SceneObject& pool = scene.CreateObject("PoolBullets");
-  for (int i = 0; i < 10; ++i) Child(pool, "Impact" + std::to_string(i)).SetActive(false);
+  for (int i = 0; i < 10; ++i) {
+    SceneObject& entry = Child(pool, "Impact" + std::to_string(i));
+    DressImpactEntry(entry);
+    entry.SetActive(false);
+  }
   hub.poolBullets = &pool.transform();
 
   SceneObject& carrier = scene.CreateObject("ObjectPickUp");
@@ -198,6 +226,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   vcam.horizontalAxis.inputAxisName = "Mouse X";
   vcam.verticalAxis.inputAxisName = "Mouse Y";
   vcam.SetHorizontalAngle(options.yaw);
+  camObj.AddComponent<LensToView>(vcam, camera);
 
   // ---------------------------------------------------------------- the HUD
   SceneObject& hud = ScreenCanvas(scene, "HUD");
@@ -374,6 +403,7 @@ void BuildPickupSamples(Scene& scene, Transform* worldRoot) {
     o.transform().SetLocalScale(s.size);
     o.AddComponent<BoxCollider>().SetIsTrigger(s.trigger);
     AddPrimitiveRenderer(o, PrimitiveType::Cube, s.color);
+    if (o.CompareTag("Bandage")) o.AddComponent<Bandage>();
   }
 }
 

@@ -7,7 +7,8 @@
 //   Player                       tag "Player", layer "Player": CharacterController, AmbrelInputs,
 //                                ActionInput, ThirdPersonController
 //   Player/ViewPoint             the bobbing view point, 1.6 above the feet
-//   Player/ViewPoint/Main Camera tag "MainCamera": Camera, CameraBrain, AudioListener, Interactive
+//   Player/ViewPoint/Main Camera CameraBrain, AudioListener, Interactive (the hub), the hand points
+//   Player/ViewPoint/Main Camera/View   tag "MainCamera": the Camera (the body's objPlayerCam)
 //   Player/Head                  tag "Head": trigger sphere, kinematic body, HeadTrigger
 //   PlayerFollowCamera           the virtual camera ("Mouse X"/"Mouse Y" look)
 //   HUD/Buttons/{Interact, Sack, Reload, Drag, Fix, Attack, Dismount, Drop}   the eight context buttons
@@ -62,7 +63,8 @@ struct PlayerRig {
   ThirdPersonController* body = nullptr;
   AmbrelInputs* inputs = nullptr;
   SceneObject* viewPoint = nullptr;
-  SceneObject* camera = nullptr;
+  SceneObject* camera = nullptr;  // the hub's object, at the view's pose
+  SceneObject* view = nullptr;    // the camera itself
   Interactive* hub = nullptr;
   VirtualCamera* virtualCamera = nullptr;
   SceneObject* hud = nullptr;
