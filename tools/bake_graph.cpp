@@ -17,6 +17,8 @@
 //  - Not the trains, nor anything riding them: everything under an object carrying `Loco` is left out,
 //    with a body of its own or not. A train drives off along the line; baked where it stood, its deck was
 //    an island no bot reaches, and every search towards a player on it went through the whole graph.
+//  - Not the doors (whatever is under an object carrying `Door`): a leaf swings open, and baked shut it
+//    would make the room behind it an island.
 //  - The world roots carry the first stretch's own dressing (the camp, the sample yard): it goes in where
 //    it stands, which is where the first stretch shows it. What the line places later is not in the graph.
 //  - Forts are switched off at load and shown one a stretch, each at the same place in the world: the
@@ -43,29 +45,33 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/line/Door.h"
 #include "game/line/Loco.h"
 #include "game/line/ObjectSpawner.h"
 #include "game/line/TriggerDeactive.h"
 
 namespace {
 
-// The bots' size (the path agents of the enemy templates) and a grid fine enough for doorways.
+// The bots' size (the path agents of the enemy templates: radius 0.35, height 1.8), on a grid fine enough
+// that the radius rounds up only to 0.4 (two cells) and a 1.4 doorway stays open.
 dl::NavMeshBuildSettings BakeSettings() {
   dl::NavMeshBuildSettings s;
-  s.agentRadius = 0.5f;
-  s.agentHeight = 2.0f;
+  s.agentRadius = 0.35f;
+  s.agentHeight = 1.8f;
   s.agentMaxClimb = 0.4f;
   s.agentMaxSlope = 45.0f;
-  s.cellSize = 0.25f;
+  s.cellSize = 0.2f;
   s.cellHeight = 0.1f;
-  s.tileSize = 128;  // 32 m tiles
+  s.tileSize = 128;  // 25.6 m tiles
   return s;
 }
 
 constexpr dl::LayerMask kWalkLayers = dl::Layers::kAll & ~dl::Layers::Bit(dl::Layers::UI);
 
-/// Trains (and all that rides them) and enemies: they move, the graph does not.
-bool NotGround(const dl::SceneObject& o) { return o.GetComponent<dl::Loco>() != nullptr || o.CompareTag("Enemy"); }
+/// Trains (and all that rides them), doors and enemies: they move, the graph does not.
+bool NotGround(const dl::SceneObject& o) {
+  return o.GetComponent<dl::Loco>() != nullptr || o.GetComponent<dl::Door>() != nullptr || o.CompareTag("Enemy");
+}
 
 /// The first stretch's fort as it will stand when shown; the colliders used.
 int CollectFirstFort(const dl::Scene& scene, dl::NavMeshBuildInput& input) {

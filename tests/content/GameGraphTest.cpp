@@ -1,5 +1,6 @@
 // The bots' baked graph (graphs/graph0.bytes) against the game scene a player meets: the trains carry no
-// island of it, and every stretch's fort stands in it where the line shows the fort, entered by its gate.
+// island of it, a door does not shut its room off, and every stretch's fort stands in it where the line
+// shows the fort, entered by its gate.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +54,15 @@ TEST_F(GameGraph, TheTrainsCarryNoIslandAndABotReachesThePlayersSideOnTheDeck) {
   EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
   EXPECT_LT(path.corners.back().y, 0.3f) << "the path ends up on the deck";
   EXPECT_LT(Vector3::Distance({path.corners.back().x, 0, path.corners.back().z}, {feet.x, 0, feet.z}), 3.0f);
+}
+
+TEST_F(GameGraph, TheMonitorHutIsEnteredByItsDoorwayWhateverTheDoorDoes) {
+  const Transform& hut = Obj("LineRoot1/MonitorHut").transform();
+  const Vector3 inside = hut.TransformPoint({0, 0, 0});
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath(hut.TransformPoint({6, 0, 0}), inside, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << "the door shuts the hut in the graph";
+  EXPECT_LT(Vector3::Distance(path.corners.back(), inside), 0.5f);
 }
 
 TEST_F(GameGraph, EveryStretchsFortStandsInTheGraphWhereTheLineShowsIt) {
