@@ -10,6 +10,7 @@
 #include "content/PropsRig.h"
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
+#include "content/TradeRig.h"
 #include "content/TutorialRig.h"
 #include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
@@ -71,6 +72,7 @@ void BuildGameScene(Scene& scene) {
   BindEndings(scene, rig, hands, line);
   WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
 
+  BuildTradeRig(scene, rig, line);
   // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
   MetaHooks hooks;
   hooks.katana = weapons.katana;

@@ -296,6 +296,22 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   Ref<AmbrelInputs> inRef(&inputs);
   sprint.onClick.AddListener([fw, inRef] { if (fw && inRef) fw->VirtualSprintInput(!inRef->sprint); });
 
+  // The stations' own controls, each shown by its station: the bank's code panel with the dial's three
+  // buttons (up, down, enter: btnBank[0..2]), the range's shoot button (in the jump button's place, which a
+  // round hides) and the reward stand's claim.
+  // The code panel stands on the right above the context buttons, clear of the stick and the portrait.
+  RectTransform& code = Ui(hud, "CodePanel", {1, 0}, {-90, 850}, {150, 300});
+  AddImage(code.gameObject(), palette::PanelShade, "CodePanel");
+  const char* dial[3][2] = {{"DialUp", "Q +1"}, {"DialDown", "E -1"}, {"DialEnter", "X OK"}};
+  for (int i = 0; i < 3; ++i)
+    hub.btnBank.push_back(&LabelledButton(code.gameObject(), dial[i][0], {0.5f, 1},
+                                          {0, -55.0f - 95.0f * static_cast<float>(i)}, {130, 84}, dial[i][1]));
+  code.gameObject().SetActive(false);
+  hub.objBtnCode = &code.gameObject();
+  rig.shootButton = &LabelledButton(hud, "Shoot", {1, 0}, {-230, 190}, {120, 120}, "Fire", {.shown = false});
+  rig.claimButton = &LabelledButton(hud, "Claim", {0.5f, 0}, {0, 330}, {240, 90}, "Claim");
+  rig.claimButton->gameObject().SetActive(false);
+
   // The slot bar: SelectItem(1..8); each slot shows its icon (iconGunSlot[k - 1]) once something is there.
   SceneObject& slots = Ui(hud, "Slots", {0.5f, 0}, {0, 20}, {0, 0}, {0.5f, 0}).gameObject();
   const char* slotLabels[8] = {"Hands", "Axe", "Revolver", "Shotgun", "Rifle", "TNT", "Bandage", "Aloe"};

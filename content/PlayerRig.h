@@ -13,6 +13,8 @@
 //   PlayerFollowCamera           the virtual camera ("Mouse X"/"Mouse Y" look)
 //   HUD/Buttons/{Interact, Sack, Reload, Drag, Fix, Attack, Dismount, Drop}   the eight context buttons
 //   HUD/Slots/Slot1..Slot8       SelectItem(1..8);  HUD/Stick (the floating stick);  HUD/LookPanel
+//   HUD/CodePanel/{DialUp, DialDown, DialEnter}   the bank's code panel (off) and its dial buttons
+//   HUD/Shoot (hidden), HUD/Claim (off)           the range's shoot and the reward stand's claim buttons
 #pragma once
 
 #include "engine/core/Math.h"
@@ -28,6 +30,7 @@ class Interactive;
 class VirtualCamera;
 class UIVirtualJoystick;
 class PlayerController;
+class Button;
 
 namespace content {
 
@@ -70,6 +73,8 @@ struct PlayerRig {
   SceneObject* hud = nullptr;
   UIVirtualJoystick* stick = nullptr;
   PlayerController* look = nullptr;
+  Button* shootButton = nullptr;  // the range's shoot button, hidden (its image off)
+  Button* claimButton = nullptr;  // the reward stand's claim button, its object off
 };
 
 /// Builds the player, its cameras and the HUD. Call once per game scene, inside its builder.
