@@ -25,9 +25,9 @@ namespace {
 
 using nlohmann::json;
 
+constexpr float kDt = 1.0f / 60.0f;
 // At --dt 0.25 the clock gains 2/3 of a game minute a frame and drops the fraction above each whole
 // minute, so a game minute takes two frames: 05:00 to 22:00 is 17 x 60 x 2 frames, and the night 7 x 60 x 2.
-constexpr float kDt = 1.0f / 60.0f;
 constexpr float kSlowDt = 0.25f;
 constexpr int kNightfallFrame = 17 * 60 * 2;
 constexpr int kDawnFrame = kNightfallFrame + 7 * 60 * 2;
@@ -232,7 +232,7 @@ TEST_F(EnemiesFlow, TheYardZombieShotFourTimesWithTheRevolverFallsAsACorpseUnder
   EXPECT_NE(Object(hurt, kYardZombie), nullptr);
   EXPECT_EQ(Sounds(hurt, "ZombieDeath"), 0);
 
-  // The fourth kills it; a second later the corpse lies under ParrentBot, with one death clip.
+  // The fourth kills it; a second later its corpse is under ParrentBot, and the death clip sounded once.
   s.Click("HUD/Buttons/Attack", kShotGap).Wait(60);
   const json dead = Run(s.frame, kDt, s.Text());
   NoErrors(dead);
