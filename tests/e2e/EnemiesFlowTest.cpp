@@ -109,8 +109,8 @@ class EnemiesFlow : public EngineTest {
       std::ofstream(o.inputFile) << script;
     }
     o.dumpFile = Temp("dump_" + std::to_string(frames) + ".json");
+    if (inspect) o.inspect = [&](Engine& e) { inspect(e.scene()); };
     EXPECT_EQ(RunHeadless(fresh, o), 0);
-    if (inspect) inspect(fresh.scene());
     fresh.Shutdown();
     std::ifstream f(o.dumpFile);
     std::stringstream ss;
