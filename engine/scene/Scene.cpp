@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -38,11 +39,13 @@ Scene::~Scene() { DestroyAll(); }
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& o = *obj;
+  o.serial_ = ++nextSerial_;
   objects_.push_back(std::move(obj));
   auto t = std::make_unique<Transform>();
   o.transform_ = t.get();
   t->object_ = &o;
   t->created_ = true;
+  IndexComponent(*t);
   o.components_.push_back(std::move(t));
   o.live_ = buildDepth_ == 0;
   if (!o.live_) buildPending_.push_back(&o);
@@ -109,11 +112,39 @@ SceneObject* Scene::Instantiate(const TemplateRef& t, const Vector3& position, c
 
 // ---- lifecycle ---------------------------------------------------------------
 
+void Scene::IndexComponent(Component& c) {
+  c.serial_ = ++nextSerial_;
+  auto [it, added] = bucketOf_.try_emplace(std::type_index(typeid(c)), static_cast<int>(buckets_.size()));
+  if (added) buckets_.push_back(std::make_unique<TypeBucket>());
+  TypeBucket& b = *buckets_[static_cast<size_t>(it->second)];
+  c.typeBucket_ = it->second;
+  c.typeSlot_ = static_cast<int32_t>(b.items.size());
+  b.items.push_back(&c);
+}
+
+void Scene::UnindexComponent(Component& c) {
+  if (c.typeBucket_ < 0) return;
+  TypeBucket& b = *buckets_[static_cast<size_t>(c.typeBucket_)];
+  if (c.typeSlot_ >= 0 && static_cast<size_t>(c.typeSlot_) < b.items.size() &&
+      b.items[static_cast<size_t>(c.typeSlot_)] == &c) {
+    b.items[static_cast<size_t>(c.typeSlot_)] = nullptr;
+    b.holes = true;
+    bucketHoles_ = true;
+  }
+  c.typeBucket_ = c.typeSlot_ = -1;
+}
+
 void Scene::OnComponentAttached(SceneObject& obj, Component& c) {
+  IndexComponent(c);
   if (c.IsBehaviour()) {
     auto& b = static_cast<Behaviour&>(c);
-    b.updateIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(&b);
+    auto known = unusedHooksByType_.find(std::type_index(typeid(b)));
+    b.unusedHooks_ = known == unusedHooksByType_.end() ? 0 : known->second;
+    for (int k = 0; k < kHookCount; ++k) {
+      if (b.unusedHooks_ & (1u << k)) continue;
+      b.hookIndex_[k] = static_cast<int>(hookLists_[k].size());
+      hookLists_[k].push_back(&b);
+    }
   }
   if (obj.live_ && obj.activeInHierarchy_) CreateAndEnable(c);
 }
@@ -152,7 +183,9 @@ void Scene::ActivateTree(SceneObject& o) {
 }
 
 void Scene::MarkActiveTree(SceneObject& o, bool parentActive) {
-  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+  const bool active = parentActive && o.activeSelf_;
+  if (active != o.activeInHierarchy_) NoteChanged(o);
+  o.activeInHierarchy_ = active;
   for (Transform* ct : o.transform_->children()) MarkActiveTree(ct->gameObject(), o.activeInHierarchy_);
 }
 
@@ -174,6 +207,7 @@ void Scene::RunCreationHandlers(SceneObject& o) {
 }
 
 void Scene::DeactivateTree(SceneObject& o) {
+  if (o.activeInHierarchy_) NoteChanged(o);
   o.activeInHierarchy_ = false;
   std::vector<Component*> comps;
   for (auto& c : o.components_) comps.push_back(c.get());
@@ -200,7 +234,9 @@ void Scene::OnActiveChanged(SceneObject& o) {
       SceneObject* s = stack.back();
       stack.pop_back();
       Transform* sp = s->transform_->parent();
-      s->activeInHierarchy_ = s->activeSelf_ && (!sp || sp->gameObject().activeInHierarchy_);
+      const bool active = s->activeSelf_ && (!sp || sp->gameObject().activeInHierarchy_);
+      if (active != s->activeInHierarchy_) NoteChanged(*s);
+      s->activeInHierarchy_ = active;
       for (Transform* c : s->transform_->children()) stack.push_back(&c->gameObject());
     }
     return;
@@ -234,17 +270,33 @@ void Scene::RunPendingStarts() {
   }
 }
 
-#define DL_FOR_EACH_UPDATABLE(CALL)                                                     \
-  const size_t n = behaviours_.size();                                                \
-  for (size_t i = 0; i < n; ++i) {                                                    \
-    Behaviour* b = behaviours_[i];                                                    \
-    if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_) b->CALL(); \
+template <class Call>
+void Scene::RunHook(int hook, Call call) {
+  auto& list = hookLists_[hook];
+  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_) continue;
+    call(*b);
+    if (b->unusedHooks_ & bit) DropHook(*b, hook);
   }
+}
 
-void Scene::RunFixedUpdate() { DL_FOR_EACH_UPDATABLE(OnFixedUpdate) }
-void Scene::RunUpdate() { DL_FOR_EACH_UPDATABLE(OnUpdate) }
-void Scene::RunLateUpdate() { DL_FOR_EACH_UPDATABLE(OnLateUpdate) }
-#undef DL_FOR_EACH_UPDATABLE
+void Scene::DropHook(Behaviour& b, int hook) {
+  unusedHooksByType_[std::type_index(typeid(b))] |= static_cast<uint8_t>(1u << hook);
+  int& at = b.hookIndex_[hook];
+  auto& list = hookLists_[hook];
+  if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b) {
+    list[static_cast<size_t>(at)] = nullptr;
+    hookHoles_ = true;
+  }
+  at = -1;
+}
+
+void Scene::RunFixedUpdate() { RunHook(kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); }); }
+void Scene::RunUpdate() { RunHook(kUpdateHook, [](Behaviour& b) { b.OnUpdate(); }); }
+void Scene::RunLateUpdate() { RunHook(kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); }); }
 
 // ---- routines ----------------------------------------------------------------------
 
@@ -405,6 +457,7 @@ void Scene::RunInvokes() {
 
 void Scene::MarkPending(SceneObject& o) {
   o.pendingDestroy_ = true;
+  NoteChanged(o);
   for (auto& c : o.components_) c->pendingDestroy_ = true;
   for (Transform* ct : o.transform_->children()) MarkPending(ct->gameObject());
 }
@@ -436,6 +489,7 @@ void Scene::Destroy(Component* c, float delay) {
   }
   if (c->pendingDestroy_) return;
   c->pendingDestroy_ = true;
+  NoteChanged(c->gameObject());
   pendingComponentDestroy_.emplace_back(c);
 }
 
@@ -446,9 +500,13 @@ void Scene::DestroyComponentNow(Component& c) {
     KillRoutinesOf(b);
     CancelInvokes(b, {}, true);
     if (b.enableNotified_) DisableBehaviour(b);
-    if (b.updateIndex_ >= 0 && static_cast<size_t>(b.updateIndex_) < behaviours_.size() &&
-        behaviours_[static_cast<size_t>(b.updateIndex_)] == &b)
-      behaviours_[static_cast<size_t>(b.updateIndex_)] = nullptr;
+    for (int k = 0; k < kHookCount; ++k) {
+      int& at = b.hookIndex_[k];
+      auto& list = hookLists_[k];
+      if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b)
+        list[static_cast<size_t>(at)] = nullptr;
+      at = -1;
+    }
   }
   if (c.created_) c.OnDestroy();
   if (c.IsBehaviour()) {
@@ -457,7 +515,10 @@ void Scene::DestroyComponentNow(Component& c) {
     CancelInvokes(b, {}, true);
   }
   *c.cell_ = nullptr;
-  holes_ = true;
+  UnindexComponent(c);
+  ++c.object_->componentVersion_;
+  compactObjects_.push_back(c.object_);
+  if (c.IsBehaviour()) hookHoles_ = true;
 }
 
 void Scene::DestroyNow(SceneObject& o) {
@@ -487,10 +548,16 @@ void Scene::DestroyNow(SceneObject& o) {
     o.transform_->parent_ = nullptr;
   }
   for (SceneObject* s : subtree) {
-    *s->transform_->cell_ = nullptr;
+    Transform& t = *s->transform_;
+    for (int w = 0; w < kWatcherCount; ++w) {
+      if (t.changedIndex_[w] >= 0) changed_[w][static_cast<size_t>(t.changedIndex_[w])] = nullptr;
+      t.changedIndex_[w] = -1;
+    }
+    *t.cell_ = nullptr;
+    UnindexComponent(t);
     *s->cell_ = nullptr;
   }
-  holes_ = true;
+  deadObjects_ = true;
 }
 
 void Scene::FlushDestroyed() {
@@ -528,25 +595,48 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Compact() {
-  if (!holes_) return;
-  holes_ = false;
-  for (auto& o : objects_) {
-    if (!*o->cell_) continue;
+  // Only what changed: the objects that lost components, the object list when objects died, the hook
+  // lists when entries left them. The objects named here are still allocated until the erase below.
+  for (SceneObject* o : compactObjects_) {
     auto& v = o->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<Component>& c) { return !*c->cell_; }),
             v.end());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
-                 objects_.end());
-  size_t w = 0;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b) continue;
-    b->updateIndex_ = static_cast<int>(w);
-    behaviours_[w++] = b;
+  compactObjects_.clear();
+  if (deadObjects_) {
+    deadObjects_ = false;
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
+                   objects_.end());
   }
-  behaviours_.resize(w);
+  if (bucketHoles_) {
+    bucketHoles_ = false;
+    for (auto& bp : buckets_) {
+      TypeBucket& b = *bp;
+      if (!b.holes) continue;
+      b.holes = false;
+      size_t w = 0;
+      for (Component* c : b.items) {
+        if (!c) continue;
+        c->typeSlot_ = static_cast<int32_t>(w);
+        b.items[w++] = c;
+      }
+      b.items.resize(w);
+    }
+  }
+  if (!hookHoles_) return;
+  hookHoles_ = false;
+  for (int k = 0; k < kHookCount; ++k) {
+    auto& list = hookLists_[k];
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Behaviour* b = list[i];
+      if (!b) continue;
+      b->hookIndex_[k] = static_cast<int>(w);
+      list[w++] = b;
+    }
+    list.resize(w);
+  }
 }
 
 void Scene::ClearForLoad() {
@@ -587,6 +677,31 @@ void Scene::DestroyAll() {
   routines_.clear();
   invokes_.clear();
   pendingStart_.clear();
+}
+
+// ---- the moved list ----------------------------------------------------------------------
+
+void Scene::NoteChanged(Transform& t) {
+  for (int w = 0; w < kWatcherCount; ++w) {
+    if (t.watch_[w] == 0 || t.changedIndex_[w] >= 0) continue;
+    t.changedIndex_[w] = static_cast<int32_t>(changed_[w].size());
+    changed_[w].push_back(&t);
+  }
+}
+
+void Scene::NoteChanged(SceneObject& o) {
+  if (o.transform_ && o.transform_->watched()) NoteChanged(*o.transform_);
+}
+
+void Scene::TakeChanged(Watcher w, std::vector<Transform*>& out) {
+  const int k = static_cast<int>(w);
+  out.clear();
+  for (Transform* t : changed_[k]) {
+    if (!t) continue;
+    t->changedIndex_[k] = -1;
+    out.push_back(t);
+  }
+  changed_[k].clear();
 }
 
 // ---- finding ---------------------------------------------------------------------------

@@ -12,10 +12,12 @@ bool Finite(const Vector3& v) { return v.IsFinite(); }
 }  // namespace
 
 void Transform::Dirty() {
-  gameObject().scene().NoteTransformChanged();
+  Scene& scene = gameObject().scene();
+  scene.NoteTransformChanged();
   hasChanged = true;
   ++worldVersion_;
   worldDirty_ = true;
+  if (watched()) scene.NoteChanged(*this);
   for (Transform* c : children_) c->Dirty();
 }
 
