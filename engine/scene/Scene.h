@@ -104,6 +104,12 @@ class Scene {
 
   // ---- engine side: frame phases ----
   enum Hook : int { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHookCount = 3 };
+  /// Behaviours an update phase still visits (diagnostics: the rest were found not to override it).
+  int hookListSize(Hook hook) const {
+    int n = 0;
+    for (const Behaviour* b : hookLists_[hook]) n += b ? 1 : 0;
+    return n;
+  }
   void RunPendingStarts();
   void RunFixedUpdate();
   void RunUpdate();
