@@ -1,6 +1,8 @@
 // Frames per second of the game scene drawn in a 720x1280 window (the design size), vsync off: event
-// pumping, one engine step, the scene, the UI and the swap. Run it under xvfb-run for Mesa's software
-// OpenGL. Without a display it reports the reason and skips.
+// pumping, one engine step, the scene, the UI and the swap; once plain and once with the five image
+// effects (distortion, bleach, posterize, colour shift, scanlines) chained on the live camera at their
+// default settings. Run it under xvfb-run for Mesa's software OpenGL. Without a display it reports the
+// reason and skips.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,11 +12,49 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EffectShaderNames.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 
+// One effect on the camera: its pass through the material, as the game's effect components draw.
+class EffectStage : public dl::Behaviour {
+ public:
+  std::shared_ptr<dl::Material> material;
+  void OnRenderImage(dl::RenderTexture& src, dl::RenderTexture& dst) override {
+    dl::Graphics::Blit(src, dst, material.get());
+  }
+};
+
+void AddFiveEffects(dl::Camera& cam) {
+  namespace n = dl::EffectShaderNames;
+  auto stage = [&](const char* shader) -> dl::Material& {
+    EffectStage& e = cam.gameObject().AddComponent<EffectStage>();
+    e.material = dl::Material::Create(shader);
+    return *e.material;
+  };
+  dl::Material& tv = stage(n::kBadTV);
+  tv.SetFloat("_ThickDistort", 3.0f);
+  tv.SetFloat("_FineDistort", 1.0f);
+  stage(n::kBleach).SetFloat("_Strength", 1.0f);
+  stage(n::kPosterize).SetFloat("_Level", 4.0f);
+  dl::Material& rgb = stage(n::kRGBShift);
+  rgb.SetFloat("_Amount", 0.05f);
+  rgb.SetFloat("_Speed", 5.0f);
+  dl::Material& scan = stage(n::kScanlines);
+  scan.SetInt("_Grayscale", 0);
+  scan.SetInt("_Amount", 800);
+  scan.SetFloat("_Strength", 0.9f);
+  scan.SetFloat("_Noise", 0.4f);
+  scan.SetFloat("_Speed", 5.0f);
+}
+
 void BM_GameSceneWindowFrame(benchmark::State& state) {
+  const bool effects = state.range(0) != 0;
   dl::Log::SetStderrEnabled(false);
   dl::Engine engine;
   dl::content::RegisterScenes(engine);
@@ -29,6 +69,17 @@ void BM_GameSceneWindowFrame(benchmark::State& state) {
   if (!engine.LoadSceneNow(1)) {
     state.SkipWithError("the game scene does not load");
   } else {
+    if (effects) {
+      dl::Camera* cam = dl::Camera::main();
+      if (!cam) {
+        state.SkipWithError("the game scene has no main camera");
+        engine.Shutdown();
+        dl::Prefs::Close();
+        win.Close();
+        return;
+      }
+      AddFiveEffects(*cam);
+    }
     for (int i = 0; i < 10; ++i) {  // shaders compiled, meshes uploaded
       win.PumpEvents();
       win.Frame(engine, 1.0f / 60.0f);
@@ -41,12 +92,13 @@ void BM_GameSceneWindowFrame(benchmark::State& state) {
     const auto& s = win.renderStats();
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
+    state.counters["passes"] = s.passes;
     state.SetLabel(std::to_string(win.drawableWidth()) + "x" + std::to_string(win.drawableHeight()));
   }
   engine.Shutdown();
   dl::Prefs::Close();
   win.Close();
 }
-BENCHMARK(BM_GameSceneWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GameSceneWindowFrame)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -2,6 +2,13 @@
 //   "Click"       a short UI click
 //   "Shot"        a gunshot: a noise crack over a low thump
 //   "EngineLoop"  one second of a steam engine's chuff, four beats, seamless when looped
+//   "MenuMusic"   eight seconds of a plucked tune over a bass, seamless when looped
+//   "ZombieDeath", "VampireDeath", "BankerDeath", "GunmanDeath"   each enemy kind's death cry
+//   "GunmanShot"  the gunmen's shot
+//   the weapons: per gun (Revolver, Rifle, Shotgun, OldPistol) its "...Shot", one "...Round" going in,
+//   the "...Dry" click, the reload's start and end ("RevolverCylinder", "RifleLever", "ShotgunBreak",
+//   "OldPistolLatch") and, but for the old pistol, "...Hit" and "...HeadShot"; "AxeSwing", "AxeHit",
+//   "KatanaSwing", "KatanaHit", "TorchSwing", "TorchHit"; "FuseBurn" (3 s) and "Explosion"
 // An unknown name logs a warning and gives nullptr, which AudioSource treats as "no clip".
 #pragma once
 

@@ -1,8 +1,15 @@
+#include "content/Endings.h"
+#include "content/EnemyRig.h"
 #include "content/HandsRig.h"
+#include "content/Kit.h"
 #include "content/LineRig.h"
+#include "content/MetaRig.h"
 #include "content/PlayerRig.h"
+#include "content/SampleYard.h"
 #include "content/Scenes.h"
+#include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,13 +21,9 @@ namespace dl::content {
 
 namespace {
 
-// The pick-up samples, the shop, the test attack zone and the loot stand beside the track, left of the
-// start: built around the origin, then moved as one group.
-constexpr Vector3 kSampleYard{-6.5f, 0.0f, -4.4f};
-
-// A bond in the cab, between the start view and the cab lever: the first E of a run takes it, the next
-// one boards the cab.
-constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.45f};
+// A bond in the cab, between the start view and the cab: the first E of a run takes it, the next one
+// boards the cab. Small, so the view past it is the line.
+constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.1f};
 
 void PlaceCabBond(Scene& scene, const LineRig& line) {
   Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
@@ -28,11 +31,11 @@ void PlaceCabBond(Scene& scene, const LineRig& line) {
   bond.SetTag("Bond");
   bond.SetLayer(Layers::Interactive);
   bond.transform().SetPosition(kCabBondPosition);
-  bond.transform().SetLocalScale({0.2f, 0.12f, 0.04f});
+  bond.transform().SetLocalScale({0.1f, 0.065f, 0.01f});
   bond.AddComponent<BoxCollider>().SetIsTrigger(true);
   // Its own kinematic body, so the interaction ray names the bond and not the train it rides on.
   bond.AddComponent<Rigidbody>().SetIsKinematic(true);
-  AddPrimitiveRenderer(bond, PrimitiveType::Cube, Color::FromBytes(90, 160, 90));
+  AddPrimitiveRenderer(bond, PrimitiveType::Cube, palette::Bond);
 }
 
 }  // namespace
@@ -42,18 +45,32 @@ void BuildGameScene(Scene& scene) {
   options.position = kPlayerSpawn;
   options.yaw = kPlayerSpawnYaw;
   options.spawnGround = false;  // the line brings its own ground
+  options.ammoRevolver = kYardAmmoRevolver;
+  options.ammoShotgun = kYardAmmoShotgun;
+  options.ammoRifle = kYardAmmoRifle;
   PlayerRig rig = BuildPlayerRig(scene, options);
   if (rig.camera)
     if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
-  LineRig line = BuildLineRig(scene);
+  LineRigOptions lineOptions;
+  AddEnemiesToLine(lineOptions);
+  LineRig line = BuildLineRig(scene, lineOptions);
   ConnectLineToPlayer(line, rig);
   PlaceCabBond(scene, line);
 
-  SceneObject& yard = scene.CreateObject("SampleYard", line.root1);
-  BuildPickupSamples(scene, &yard.transform());
-  BuildHandsRig(scene, rig, &yard.transform());
-  yard.transform().SetLocalPosition(kSampleYard);
+  HandsRig hands;
+  const SampleYard yard =
+      BuildSampleYard(scene, line.root1, [&](Transform& y) { hands = BuildHandsRig(scene, rig, &y); });
+  BuildEnemyRig(scene, line, yard.root);
+  BindEndings(scene, rig, hands, line);
+  WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
+
+  // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
+  MetaHooks hooks;
+  hooks.katana = weapons.katana;
+  if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
+  BuildMetaRig(scene, rig, line, hooks);
+  FitScreens(scene);
 }
 
 }  // namespace dl::content

@@ -1,13 +1,10 @@
 // What the game scene holds for the hands, health, shop, body trigger and end screens, attached to the
 // player rig: the shop name tables, a health readout, the frame-rate counter, the post-effect option, the
-// end camera with its menu button, and things to try them on near the start (an attack zone, an enemy
-// bullet that sweeps back and forth, a carriable crate and loot, a money bag, a trade zone with a goods
-// display).
+// end camera with its menu button, and things to try them on (a carriable crate and loot, a money bag, a
+// trade zone with a goods display). The game scene builds the things to try inside the sample yard
+// (SampleYard.h), well away from the start; the yard's enemies come with the enemy rig.
 //
-// Layout near the default start (feet at the origin, facing +Z), world positions:
-//   TestAttackZone   a trigger tagged "EnemyBlock" (damage 10) centred at kTestAttackZoneCentre, to the
-//                    player's right: holding D from the start walks the head into it in about 0.6 s
-//   TestBullet       a trigger tagged "Bullet" sweeping along z at head height, x = -6
+// Layout around a player at the origin facing +Z (world positions while worldRoot stands at the origin):
 //   Crate, Loot      "Props" and "Inter" boxes on the left, (-3, 0.4, 1) and (-3, 0.15, 2.2)
 //   MoneyBag         tagged "Money" (200), at (-4, 1.0, -2)
 //   TradeZone        a "Traid" trigger around (-5, 1, -5) with its trader; GunDisplay (price 150, item 0)
@@ -27,13 +24,7 @@ namespace content {
 
 struct PlayerRig;
 
-inline constexpr Vector3 kTestAttackZoneCentre{2.0f, 1.1f, 0.0f};
-inline constexpr Vector3 kTestAttackZoneSize{1.5f, 2.2f, 1.5f};
-inline constexpr int kTestAttackZoneDamage = 10;
-
 struct HandsRig {
-  SceneObject* attackZone = nullptr;
-  SceneObject* bullet = nullptr;
   SceneObject* crate = nullptr;
   SceneObject* loot = nullptr;
   SceneObject* tradeZone = nullptr;

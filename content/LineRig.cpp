@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "content/Clips.h"
+#include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "content/PlayerRig.h"
+#include "content/TestSettings.h"
+#include "content/Textures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/nav/PathGraph.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,8 +29,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -52,9 +52,7 @@ namespace dl::content {
 
 namespace {
 
-using line::Box;
 using line::Lamp;
-using line::Point;
 
 constexpr float kRailsLength = HeadTrigger::kRailsLength;
 constexpr float kShift = ObjectSpawner::kWorldShift;
@@ -68,13 +66,9 @@ constexpr float kStationLocalZ = 8 * kShift + 300.0f;  // on root 1's frame
 constexpr float kGroundCentreZ = (kZoneStartZ + kLineTriggerZ) * 0.5f;
 constexpr float kGroundLength = 3000.0f;
 constexpr float kGroundWidth = 600.0f;
-
-constexpr Color kGroundColor = Color::FromBytes(214, 184, 132);
-constexpr Color kFinalGroundColor = Color::FromBytes(186, 150, 110);
-constexpr Color kIron = Color::FromBytes(60, 60, 66);
-constexpr Color kSteel = Color::FromBytes(120, 120, 128);
-constexpr Color kWood = Color::FromBytes(120, 84, 50);
-constexpr Color kFortWall = Color::FromBytes(150, 110, 70);
+// The dials' faces lean back this far from upright, towards the seated eye about a metre behind and 0.3
+// above them.
+constexpr float kDialTilt = -73.0f;
 
 SceneObject& Root(Scene& scene, const char* name) { return scene.CreateObject(name); }
 
@@ -119,7 +113,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
 
   const Color dayLight = Color::FromBytes(255, 244, 214);
   const Color sunsetLight = Color::FromBytes(255, 150, 80);
-  const Color nightLight = Color::FromBytes(60, 70, 110);
+  const Color nightLight = Color::FromBytes(20, 28, 70);  // moonlight: dark and blue
   const Color sunriseLight = Color::FromBytes(255, 190, 150);
   clock.graddientDayToSunset = Gradient({{dayLight, 0}, {sunsetLight, 1}});
   clock.graddientSunsetToNight = Gradient({{sunsetLight, 0}, {nightLight, 1}});
@@ -134,7 +128,7 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   sun.color = dayLight;
   sun.intensity = 0.9f;
   RenderSettings::SetSun(&sun);
-  RenderSettings::SetAmbientLight(Color::FromBytes(92, 92, 102));
+  RenderSettings::SetAmbientLight(Color::white());  // the clock's day ambient, so every day looks alike
   RenderSettings::SetFog(true);
   RenderSettings::SetFogMode(FogMode::ExponentialSquared);
   RenderSettings::SetFogColor(haze);
@@ -142,48 +136,63 @@ Light& BuildSky(Scene& scene, TimeManager& clock) {
   return sun;
 }
 
+// ---------------------------------------------------------------- ground surfaces
+
+// Sand repeats every few metres, so the ground streams past the cab; the ballast finer.
+constexpr float kSandTile = 4.0f;
+constexpr float kGravelTile = 1.3f;
+
+// A ground box's top face (u across x, v along z) textured with square tiles of `tile` units.
+void TileTexture(SceneObject& box, std::shared_ptr<Texture> texture, Vector2 extent, float tile) {
+  if (MeshRenderer* r = box.GetComponent<MeshRenderer>()) SetTiledTexture(*r, std::move(texture), extent / tile);
+}
+
+// ---------------------------------------------------------------- the ground beyond the stretch
+
+// The stretch's own ground is the walkable area the bots' graph is baked from; the ground behind it only
+// holds what the roots have carried back, and the berms keep the player in. Both come on at the first
+// frame, so the baker, which loads the scene without running a frame, leaves them out of the graph.
+void BuildWorldBeyond(SceneObject& lineGround) {
+  SceneObject& beyond = Child(lineGround, "Beyond");
+  const float behindFront = kZoneStartZ - 250.0f;  // where the stretch's ground ends
+  const float behindLength = behindFront - kWorldBackZ;
+  const float behindZ = (behindFront + kWorldBackZ) * 0.5f;
+  TileTexture(Box(beyond, "GroundBehind", {0, -0.5f, behindZ}, {kGroundWidth, 1.0f, behindLength}, palette::Ground),
+              SandTexture(), {kGroundWidth, behindLength}, kSandTile);
+  TileTexture(Box(beyond, "TrackBedBehind", {0, 0.01f, behindZ}, {2.6f, 0.02f, behindLength}, palette::TrackBed, false),
+              GravelTexture(), {2.6f, behindLength}, kGravelTile);
+
+  constexpr float kBermWidth = 20.0f, kBermHeight = 6.0f;
+  const float length = kWorldFrontZ - kWorldBackZ + 2.0f * kBermWidth;
+  const float midZ = (kWorldFrontZ + kWorldBackZ) * 0.5f;
+  const float across = 2.0f * kWorldEdgeX + 2.0f * kBermWidth;
+  const float half = kBermWidth * 0.5f;
+  const float y = kBermHeight * 0.5f - 1.0f;  // sunk a little into the ground
+  Box(beyond, "BermWest", {-kWorldEdgeX - half, y, midZ}, {kBermWidth, kBermHeight, length}, palette::Sand);
+  Box(beyond, "BermEast", {kWorldEdgeX + half, y, midZ}, {kBermWidth, kBermHeight, length}, palette::Sand);
+  Box(beyond, "BermBack", {0, y, kWorldBackZ - half}, {across, kBermHeight, kBermWidth}, palette::Sand);
+  Box(beyond, "BermFront", {0, y, kWorldFrontZ + half}, {across, kBermHeight, kBermWidth}, palette::Sand);
+  beyond.SetActive(false);
+  Ref<SceneObject> ref(&beyond);
+  OnFirstFrame(lineGround, [ref] {
+    if (ref) ref->SetActive(true);
+  });
+}
+
 // ---------------------------------------------------------------- the line's HUD
-
-RectTransform& Ui(Scene& s, const char* name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  SceneObject& o = s.CreateObject(name, &parent.transform());
-  RectTransform& r = RectTransform::GetOrAdd(o);
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = {0.5f, 0.5f};
-  r.anchoredPosition = pos;
-  r.sizeDelta = size;
-  return r;
-}
-
-Text& HudText(Scene& s, const char* name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-              const std::string& value, int fontSize) {
-  RectTransform& r = Ui(s, name, parent, anchor, pos, size);
-  Text& t = r.gameObject().AddComponent<Text>();
-  t.text = value;
-  t.fontSize = fontSize;
-  t.alignment = TextAnchor::MiddleCenter;
-  t.color = Color::white();
-  t.raycastTarget = false;
-  return t;
-}
 
 // Clock, odometer and the win panel, on a canvas of their own above the player's HUD.
 SceneObject& BuildHud(Scene& scene, TimeManager& clock, Text*& odometer) {
-  SceneObject& hud = scene.CreateObject("LineHUD");
-  RectTransform::GetOrAdd(hud);
-  hud.AddComponent<Canvas>().sortingOrder = 1;
-  CanvasScaler& scaler = hud.AddComponent<CanvasScaler>();
-  scaler.referenceResolution = {720, 1280};
-  scaler.matchWidthOrHeight = 0.5f;
+  SceneObject& hud = ScreenCanvas(scene, "LineHUD", 1);
 
-  clock.timeText = &HudText(scene, "Clock", hud, {0.5f, 1}, {0, -80}, {240, 40}, "05:00 AM", 30);
-  clock.timeText2 = &HudText(scene, "Clock2", hud, {0.5f, 1}, {0, -120}, {240, 40}, "", 30);
-  odometer = &HudText(scene, "Odometer", hud, {0, 1}, {120, -250}, {220, 40}, "0 м", 26);
+  clock.timeText = &Label(hud, "Clock", {0.5f, 1}, {0, -80}, {240, 40}, "05:00 AM", {30});
+  clock.timeText2 = &Label(hud, "Clock2", {0.5f, 1}, {0, -120}, {240, 40}, "", {30});
+  odometer = &Label(hud, "Odometer", {0, 1}, {120, -250}, {220, 40}, "0 м", {26});
 
-  RectTransform& win = Ui(scene, "WinPanel", hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
-  Image& shade = win.gameObject().AddComponent<Image>();
-  shade.color = Color(0.1f, 0.25f, 0.1f, 0.75f);
-  HudText(scene, "Title", win.gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 80}, "Победа!", 48);
-  clock.textRecord = &HudText(scene, "Record", win.gameObject(), {0.5f, 0.5f}, {0, 20}, {400, 60}, "00:00:00", 40);
+  RectTransform& win = Ui(hud, "WinPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  AddImage(win.gameObject(), Color(0.1f, 0.25f, 0.1f, 0.75f));
+  Label(win.gameObject(), "Title", {0.5f, 0.5f}, {0, 120}, {600, 80}, "Победа!", {48});
+  clock.textRecord = &Label(win.gameObject(), "Record", {0.5f, 0.5f}, {0, 20}, {400, 60}, "00:00:00", {40});
   win.gameObject().SetActive(false);
   clock.objPanelWin = &win.gameObject();
   return hud;
@@ -198,25 +207,28 @@ struct Train {
   ParticleSystem* smoke = nullptr;
 };
 
-SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
-  SceneObject& w = Point(parent, name.c_str(), localPosition);
-  SceneObject& rim = Point(w, "Rim", {0, 0, 0});
-  rim.transform().SetLocalEulerAngles({0, 0, 90});
-  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
-  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, kIron);
-  return w;
-}
-
-// A needle on a horizontal dial: it turns about its own y axis.
-Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face) {
-  SceneObject& dial = Point(parent, name, localPosition);
-  SceneObject& plate = Point(dial, "Face", {0, 0, 0});
-  plate.transform().SetLocalScale({0.36f, 0.02f, 0.36f});
-  AddPrimitiveRenderer(plate, PrimitiveType::Cylinder, face);
-  SceneObject& needle = Point(dial, "Needle", {0, 0.03f, 0});
-  SceneObject& bar = Point(needle, "Bar", {0, 0, 0.07f});
-  bar.transform().SetLocalScale({0.02f, 0.01f, 0.15f});
-  AddPrimitiveRenderer(bar, PrimitiveType::Cube, Color::red());
+// A dial facing the driver's seat: its face is the dial's x-z plane, tilted back so its up axis points at
+// the seated eye, because the train turns each needle about its own y axis. The needle rests at
+// zeroAngle (the train keeps that rest pose as the needle's zero) and sweeps clockwise as the driver sees
+// it; ticks mark the sweep in quarters.
+Transform& Gauge(SceneObject& parent, const char* name, Vector3 localPosition, Color face, float zeroAngle,
+                 float sweep) {
+  constexpr float kRadius = 0.085f;
+  SceneObject& dial = Child(parent, name, localPosition);
+  dial.transform().SetLocalEulerAngles({kDialTilt, 0, 0});
+  AddParts(dial, {{"Rim", Shape::Cylinder, {0, -0.006f, 0}, {0.2f, 0.012f, 0.2f}, palette::Iron},
+                  {"Face", Shape::Cylinder, {0, 0, 0}, {2 * kRadius + 0.01f, 0.012f, 2 * kRadius + 0.01f}, face}});
+  for (int i = 0; i <= 4; ++i) {
+    const float a = zeroAngle + sweep * 0.25f * static_cast<float>(i);
+    const float rad = a * Mathf::Deg2Rad;
+    AddPart(dial, {"Tick" + std::to_string(i), Shape::Box,
+                   {std::sin(rad) * (kRadius - 0.012f), 0.008f, std::cos(rad) * (kRadius - 0.012f)},
+                   {0.008f, 0.004f, 0.024f}, i == 0 ? Color::red() : palette::Coal, {0, a, 0}});
+  }
+  SceneObject& needle = Child(dial, "Needle", {0, 0.011f, 0});
+  needle.transform().SetLocalEulerAngles({0, zeroAngle, 0});
+  AddParts(needle, {{"Bar", Shape::Box, {0, 0, 0.035f}, {0.012f, 0.005f, 0.075f}, Color::FromBytes(200, 20, 20)},
+                    {"Hub", Shape::Cylinder, {0, 0.002f, 0}, {0.022f, 0.006f, 0.022f}, palette::Coal}});
   return needle.transform();
 }
 
@@ -226,25 +238,13 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   SceneObject& t = scene.CreateObject(name, &root.transform());
   train.object = &t;
   t.SetTag("Loco");
+  t.SetLayer(Layers::Zones);  // its riders' trigger stops no shot; the deck and boiler keep their own layers
   t.AddComponent<Rigidbody>().SetIsKinematic(true);
   // The riders' trigger: the whole train and the space above its deck.
   t.AddComponent<BoxCollider>(Vector3{3.6f, 4.4f, 14.0f}, Vector3{0, 2.2f, 0}).SetIsTrigger(true);
 
-  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, kWood);
-  SceneObject& boiler = Point(t, "Boiler", {0.35f, 2.0f, 2.0f});
-  boiler.transform().SetLocalEulerAngles({90, 0, 0});
-  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
-  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
-  boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
-  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
-  Box(t, "CabPostL", {-1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, kIron, false);
-  Box(t, "CabPostR", {1.5f, 2.45f, -2.6f}, {0.12f, 2.9f, 0.12f}, kIron, false);
-  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
-
-  SceneObject& chimney = Point(t, "Chimney", {0.35f, 3.1f, 5.6f});
-  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, kIron);
-  SceneObject& smokeObj = Point(t, "Smoke", {0.35f, 3.8f, 5.6f});
+  const std::vector<Transform*> wheels = BuildLocoModel(t, paint, true);
+  SceneObject& smokeObj = Child(t, "Smoke", {0.35f, 3.8f, 5.6f});
   smokeObj.transform().SetLocalEulerAngles({-90, 0, 0});  // particles leave along forward: up
   ParticleSystem& smoke = smokeObj.AddComponent<ParticleSystem>();
   smoke.emissionRate = 8.0f;
@@ -255,50 +255,59 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   smoke.startColor = Color(0.85f, 0.85f, 0.85f, 0.6f);
   train.smoke = &smoke;
 
-  const float wz[3] = {-4.0f, 0.0f, 4.0f};
   Loco& loco = t.AddComponent<Loco>();
   train.loco = &loco;
-  for (int i = 0; i < 3; ++i) {
-    loco.wheels.emplace_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
-    loco.wheels.emplace_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
-  }
+  for (Transform* w : wheels) loco.wheels.emplace_back(w);
   loco.currentFuel = startFuel;
   loco.station = &station;
   loco.textKm = odometer;
   loco.parrentGame = &root;
   loco.parrentsGame2 = &root2;
-  AudioSource& engine = t.AddComponent<AudioSource>();
+  AudioSource& engine = AddSfxSource(t);
   engine.clip = Clip("EngineLoop");
   engine.loop = true;
-  engine.playOnAwake = false;
   engine.spatialBlend = 0.0f;
-  if (auto mixer = AudioSystem::Current().mixer()) engine.outputAudioMixerGroup = mixer->FindGroup("SFX");
   loco.sound = &engine;
 
-  // The driver's stand: gauges on a low dashboard, the lever (the cab the ray hits) and the seat.
-  Box(t, "Dashboard", {-0.45f, 1.6f, -3.0f}, {0.7f, 1.2f, 0.3f}, kSteel);
-  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.62f, 2.22f, -3.0f}, Color::white());
-  loco.arrow = &Gauge(t, "FuelGauge", {-0.25f, 2.22f, -3.0f}, Color::FromBytes(250, 230, 160));
+  // The driver's stand at the cab's front edge: a pedestal with two dials read from the seat, about a metre
+  // ahead and below the line of sight, and the regulator lever beside them.
+  Box(t, "DashTop", {-0.85f, 2.21f, -2.66f}, {0.66f, 0.04f, 0.26f}, palette::Iron, false);
+  loco.arrowSpeed = &Gauge(t, "SpeedGauge", {-0.97f, 2.33f, -2.6f}, Color::white(), -95.0f, 190.0f);
+  loco.arrow = &Gauge(t, "FuelGauge", {-0.73f, 2.33f, -2.6f}, Color::FromBytes(250, 230, 160), -130.0f, 260.0f);
+  // A rail from the stand to the deck's edge closes the cab's front on the driver's side, as the stand
+  // does beside it: walking ahead from the start stops at the controls.
+  SceneObject& rail = Child(t, "FrontRail", {-1.38f, 1.0f, -2.62f});
+  rail.AddComponent<BoxCollider>(Vector3{0.44f, 1.1f, 0.1f}, Vector3{0, 0.55f, 0});
+  AddParts(rail, {{"Bar", Shape::Box, {0, 1.0f, 0}, {0.44f, 0.05f, 0.05f}, palette::Iron},
+                  {"Post", Shape::Box, {-0.19f, 0.5f, 0}, {0.05f, 1.0f, 0.05f}, palette::Iron}});
+  Figure(t, "Lever", {-1.3f, 2.0f, -2.68f},
+         {{"Rod", Shape::Box, {0, 0.2f, 0}, {0.04f, 0.42f, 0.04f}, palette::Iron, {-20, 0, 0}},
+          {"Knob", Shape::Sphere, {0, 0.41f, -0.07f}, {0.08f, 0.08f, 0.08f}, palette::Signal}});
 
-  SceneObject& cab = Point(t, "Cab", kCabPosition);
+  // The cab the interaction ray meets: a trigger where the stand is, in the line of sight from the start
+  // (1.5 ahead of the eye, inside the hub's reach of 2.3) but drawn as nothing, so it hides no view.
+  SceneObject& cab = Child(t, "Cab", kCabPosition);
   cab.SetTag("Car");
   cab.SetLayer(Layers::Interactive);
-  cab.transform().SetLocalScale({0.16f, 2.0f, 0.16f});
-  AddPrimitiveRenderer(cab, PrimitiveType::Cube, Color::FromBytes(200, 40, 30));
-  BoxCollider& boarding = cab.AddComponent<BoxCollider>();
+  BoxCollider& boarding = cab.AddComponent<BoxCollider>(Vector3{0.9f, 0.9f, 0.2f});
+  boarding.SetIsTrigger(true);
   cab.AddComponent<Rigidbody>().SetIsKinematic(true);  // the ray then names the cab, not the train
   TriggerCarInput& car = cab.AddComponent<TriggerCarInput>();
   train.cab = &car;
   car.col = &boarding;
   car.Loco = &loco;
-  SceneObject& seat = Point(t, "SeatPoint", kSeatPosition);
+  SceneObject& seat = Child(t, "SeatPoint", kSeatPosition);
+  SceneObject& stool = Child(t, "Seat", kSeatPosition);
+  AddParts(stool, {{"Leg", Shape::Cylinder, {0, 0.25f, 0}, {0.08f, 0.5f, 0.08f}, palette::Iron},
+                   {"Top", Shape::Cylinder, {0, 0.52f, 0}, {0.4f, 0.05f, 0.4f}, palette::Roof}});
   car.poinInput = &seat.transform();
 
   // The firebox at the back of the boiler, just ahead of the stand.
-  SceneObject& box = Point(t, "Firebox", {0.35f, 1.5f, -2.55f});
+  SceneObject& box = Child(t, "Firebox", {0.35f, 1.5f, -2.55f});
+  box.SetLayer(Layers::Zones);
   box.AddComponent<BoxCollider>(Vector3{0.9f, 0.8f, 0.5f}).SetIsTrigger(true);
   box.AddComponent<Rigidbody>().SetIsKinematic(true);  // its events stay on the firebox
-  SceneObject& door = Point(box, "Door", {0, 0, -0.26f});
+  SceneObject& door = Child(box, "Door", {0, 0, -0.26f});
   door.transform().SetLocalScale({0.7f, 0.6f, 0.04f});
   AddPrimitiveRenderer(door, PrimitiveType::Cube, Color::FromBytes(40, 20, 10));
   LocoPechka& firebox = box.AddComponent<LocoPechka>();
@@ -311,11 +320,11 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   // The tender: coal to feed the firebox with.
   for (int i = 0; i < 6; ++i) {
     const std::string n = "Coal" + std::to_string(i);
-    SceneObject& coal = Point(t, n.c_str(), {-0.3f + 0.5f * static_cast<float>(i % 3), 1.2f, -6.2f + 0.6f * static_cast<float>(i / 3)});
+    SceneObject& coal = Child(t, n.c_str(), {-0.3f + 0.5f * static_cast<float>(i % 3), 1.2f, -6.2f + 0.6f * static_cast<float>(i / 3)});
     coal.SetTag("Inter");
     coal.SetLayer(Layers::Interactive);
     coal.transform().SetLocalScale({0.3f, 0.3f, 0.3f});
-    AddPrimitiveRenderer(coal, PrimitiveType::Cube, Color::FromBytes(30, 30, 32));
+    AddPrimitiveRenderer(coal, PrimitiveType::Cube, palette::Coal);
     coal.AddComponent<BoxCollider>();
     coal.AddComponent<Rigidbody>().SetMass(1.0f);
     coal.AddComponent<Topka>().scoreFuel = kCoalFuel;
@@ -325,16 +334,33 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
 
 // ---------------------------------------------------------------- rails
 
+// What lies under and beside a rail piece, as one mesh the piece carries (so it leapfrogs with the rails
+// and costs one object): the sleepers, and a line of telegraph poles on the right that passes the cab
+// every few seconds at speed.
+std::shared_ptr<const Mesh> TrackSideMesh() {
+  constexpr float kSleeperSpacing = 0.9f, kPoleSpacing = 40.0f, kPoleX = 4.5f;
+  std::vector<MeshBox> boxes;
+  const float half = kRailsLength * 0.5f;
+  for (float z = -half + kSleeperSpacing * 0.5f; z < half; z += kSleeperSpacing)
+    boxes.push_back({{0, 0.035f, z}, {2.2f, 0.07f, 0.22f}});
+  for (float z = -half + kPoleSpacing * 0.5f; z < half; z += kPoleSpacing) {
+    boxes.push_back({{kPoleX, 3.0f, z}, {0.16f, 6.0f, 0.16f}});
+    boxes.push_back({{kPoleX, 5.6f, z}, {1.3f, 0.1f, 0.1f}});
+  }
+  return BoxesMesh("TrackSide", boxes);
+}
+
 // A rail piece centred on its pivot, with its two markers: "RailsN" past the middle throws the other
 // piece ahead, "Rails0N" near the rear throws it behind (walking back).
 Transform& RailPiece(Scene& scene, SceneObject& root, const char* name, float z, const char* ahead,
-                     const char* behind) {
+                     const char* behind, const std::shared_ptr<const Mesh>& trackSide) {
   SceneObject& piece = scene.CreateObject(name, &root.transform());
   piece.transform().SetLocalPosition({0, 0, z});
-  Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, kSteel, false);
-  Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, kSteel, false);
+  Box(piece, "RailL", {-0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
+  Box(piece, "RailR", {0.72f, 0.08f, 0}, {0.08f, 0.16f, kRailsLength}, palette::Steel, false);
+  MeshObject(piece, "TrackSide", {0, 0, 0}, trackSide, palette::Sleeper);
   for (int i = 0; i < 2; ++i) {
-    SceneObject& marker = Point(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
+    SceneObject& marker = Child(piece, i == 0 ? "MarkerAhead" : "MarkerBehind", {0, 3.0f, i == 0 ? 100.0f : -250.0f});
     marker.SetTag(i == 0 ? ahead : behind);
     marker.SetLayer(Layers::IgnoreRaycast);
     marker.AddComponent<BoxCollider>(Vector3{8, 6, 1}).SetIsTrigger(true);
@@ -349,32 +375,37 @@ SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name,
   SceneObject& fort = scene.CreateObject(name, &parent);
   fort.transform().SetLocalPosition(localPosition);
   // A 30 x 30 yard with its gate on the track side (-x).
-  Box(fort, "WallN", {0, 2, 15}, {30, 4, 1}, kFortWall);
-  Box(fort, "WallS", {0, 2, -15}, {30, 4, 1}, kFortWall);
-  Box(fort, "WallE", {15, 2, 0}, {1, 4, 30}, kFortWall);
-  Box(fort, "WallWN", {-15, 2, 9}, {1, 4, 12}, kFortWall);
-  Box(fort, "WallWS", {-15, 2, -9}, {1, 4, 12}, kFortWall);
-  Box(fort, "TowerNE", {13, 4, 13}, {3, 8, 3}, kWood);
-  Box(fort, "TowerSE", {13, 4, -13}, {3, 8, 3}, kWood);
-  SceneObject& gate = Box(fort, "Gate", {-15, 1.5f, 0}, {0.6f, 3, 6}, kWood);
+  Box(fort, "WallN", {0, 2, 15}, {30, 4, 1}, palette::FortWall);
+  Box(fort, "WallS", {0, 2, -15}, {30, 4, 1}, palette::FortWall);
+  Box(fort, "WallE", {15, 2, 0}, {1, 4, 30}, palette::FortWall);
+  Box(fort, "WallWN", {-15, 2, 9}, {1, 4, 12}, palette::FortWall);
+  Box(fort, "WallWS", {-15, 2, -9}, {1, 4, 12}, palette::FortWall);
+  Box(fort, "TowerNE", {13, 4, 13}, {3, 8, 3}, palette::Wood);
+  Box(fort, "TowerSE", {13, 4, -13}, {3, 8, 3}, palette::Wood);
+  SceneObject& gate = Box(fort, "Gate", {-15, 1.5f, 0}, {0.6f, 3, 6}, palette::Wood);
   SceneObject& banner = Box(fort, "Banner", {-16, 5, 4}, {0.1f, 2, 3}, Color::red(), false);
-  SceneObject& lights = Point(fort, "FortLights", {0, 0, 0});
+  SceneObject& lights = Child(fort, "FortLights", {0, 0, 0});
   for (int i = 0; i < 2; ++i) {
-    SceneObject& l = Point(lights, i == 0 ? "LightN" : "LightS", {5, 4, i == 0 ? 8.0f : -8.0f});
+    SceneObject& l = Child(lights, i == 0 ? "LightN" : "LightS", {5, 4, i == 0 ? 8.0f : -8.0f});
     Light& light = l.AddComponent<Light>();
     light.type = LightType::Point;
     light.color = Color::FromBytes(255, 190, 110);
     light.range = 18.0f;
   }
   lights.SetActive(false);
-  SceneObject& bots = Point(fort, "FortBots", {0, 2, 0});
+  SceneObject& bots = Child(fort, "FortBots", {0, 2, 0});
+  bots.SetLayer(Layers::Zones);
   bots.AddComponent<BoxCollider>(Vector3{28, 4, 28}).SetIsTrigger(true);
   bots.SetActive(false);
   Lamp(fort, "LampGate", {-17, 0, 4});
   Lamp(fort, "LampYard", {6, 0, 0});
-  Point(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
+  // The fort's armoury: a rifle and a stick of dynamite on a crate in the yard.
+  Box(fort, "WeaponCrate", {2, 0.45f, 6}, {0.8f, 0.9f, 1.4f}, palette::Plank);
+  PlaceWeapon(scene, &fort, WeaponKind::Rifle, {2.0f, 0.95f, 5.5f}, {0, 0, 90});
+  PlaceWeapon(scene, &fort, WeaponKind::Dynamite, {2.1f, 0.96f, 6.5f});
+  Child(fort, "FirePit", {4, 0, -6}).AddComponent<FireNight>();
 
-  SceneObject& entry = Point(fort, "Entry", {-12, 2, 0});
+  SceneObject& entry = Child(fort, "Entry", {-12, 2, 0});
   entry.AddComponent<BoxCollider>(Vector3{4, 4, 8}).SetIsTrigger(true);
   entry.SetLayer(Layers::IgnoreRaycast);
   TriggerDeactive& door = entry.AddComponent<TriggerDeactive>();
@@ -434,22 +465,69 @@ void ConnectPlayerTo(TriggerCarInput* cab, ThirdPersonController* body) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the locomotive's body
+
+namespace {
+SceneObject& Wheel(SceneObject& parent, const std::string& name, Vector3 localPosition) {
+  SceneObject& w = Child(parent, name.c_str(), localPosition);
+  SceneObject& rim = Child(w, "Rim", {0, 0, 0});
+  rim.transform().SetLocalEulerAngles({0, 0, 90});
+  rim.transform().SetLocalScale({1.0f, 0.1f, 1.0f});  // radius 0.5, the wheel radius the train turns them by
+  AddPrimitiveRenderer(rim, PrimitiveType::Cylinder, palette::Iron);
+  return w;
+}
+
+}  // namespace
+
+std::vector<Transform*> BuildLocoModel(SceneObject& t, Color paint, bool solid) {
+  Box(t, "Deck", {0, 0.75f, 0}, {3.2f, 0.5f, 14.0f}, palette::Wood, solid);
+  SceneObject& boiler = Child(t, "Boiler", {0.35f, 2.0f, 2.0f});
+  boiler.transform().SetLocalEulerAngles({90, 0, 0});
+  boiler.transform().SetLocalScale({1.4f, 4.4f, 1.4f});
+  AddPrimitiveRenderer(boiler, PrimitiveType::Cylinder, paint);
+  if (solid) boiler.AddComponent<BoxCollider>(Vector3{1, 2, 1});
+  Box(t, "CabRoof", {0, 3.9f, -4.0f}, {3.2f, 0.15f, 3.0f}, paint, false);
+  // The cab: a roof on four thin posts at the deck's edges, open to the front; the front posts stand
+  // abeam of the seat, outside the view from the start and from the seat.
+  Box(t, "CabPostL", {-1.56f, 2.45f, -3.6f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostR", {1.56f, 2.45f, -3.6f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostBL", {-1.56f, 2.45f, -5.4f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "CabPostBR", {1.56f, 2.45f, -5.4f}, {0.08f, 2.9f, 0.08f}, palette::Iron, false);
+  Box(t, "Buffer", {0, 0.75f, 7.1f}, {3.0f, 0.4f, 0.2f}, Color::red(), false);
+  SceneObject& chimney = Child(t, "Chimney", {0.35f, 3.1f, 5.6f});
+  chimney.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  AddPrimitiveRenderer(chimney, PrimitiveType::Cylinder, palette::Iron);
+  Box(t, "Dashboard", {-0.85f, 1.6f, -2.62f}, {0.62f, 1.2f, 0.16f}, palette::Steel, solid);
+  std::vector<Transform*> wheels;
+  const float wz[3] = {-4.0f, 0.0f, 4.0f};
+  for (int i = 0; i < 3; ++i) {
+    wheels.push_back(&Wheel(t, "WheelL" + std::to_string(i), {-1.3f, 0.5f, wz[i]}).transform());
+    wheels.push_back(&Wheel(t, "WheelR" + std::to_string(i), {1.3f, 0.5f, wz[i]}).transform());
+  }
+  return wheels;
+}
+
 LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   LineRig rig;
   rig.activeTrain = options.activeTrain == 1 ? 1 : 0;
 
   // ---------------------------------------------------------------- fixed in the world
   SceneObject& ground = Box(scene.CreateObject("LineGround"), "Ground", {0, -0.5f, kGroundCentreZ},
-                            {kGroundWidth, 1.0f, kGroundLength}, kGroundColor);
+                            {kGroundWidth, 1.0f, kGroundLength}, palette::Ground);
   SceneObject& finalGround = Box(*ground.ParentObject(), "GroundFinal", {0, -0.5f, kGroundCentreZ},
-                                 {kGroundWidth, 1.0f, kGroundLength}, kFinalGroundColor);
+                                 {kGroundWidth, 1.0f, kGroundLength}, palette::FinalGround);
   finalGround.SetActive(false);
+  BuildWorldBeyond(*ground.ParentObject());
   SceneObject& trackBed = Box(*ground.ParentObject(), "TrackBed", {0, 0.01f, kGroundCentreZ}, {2.6f, 0.02f, kGroundLength},
-                              Color::FromBytes(110, 100, 90), false);
+                              palette::TrackBed, false);
+  TileTexture(ground, SandTexture(), {kGroundWidth, kGroundLength}, kSandTile);
+  TileTexture(finalGround, SandTexture(), {kGroundWidth, kGroundLength}, kSandTile);
+  TileTexture(trackBed, GravelTexture(), {2.6f, kGroundLength}, kGravelTile);
 
   SceneObject& clockObj = scene.CreateObject("TimeManager");
   TimeManager& clock = clockObj.AddComponent<TimeManager>();
   rig.clock = &clock;
+  ApplyTestClockStart(clock);
   Light& sun = BuildSky(scene, clock);
   clock.globalLight = &sun;
   AudioSource& nightSound = clockObj.AddComponent<AudioSource>();
@@ -463,7 +541,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   scene.CreateObject("Pathfinder").AddComponent<PathGraph>();
   for (int i = 0; i < 3; ++i) {
     SceneObject& group = scene.CreateObject("NightBots" + std::to_string(i));
-    Point(group, "SpawnArea", {0, 0, -600.0f * static_cast<float>(i)});
+    Child(group, "SpawnArea", {0, 0, -600.0f * static_cast<float>(i)});
     group.SetActive(false);
     clock.typeBots.emplace_back(&group);
   }
@@ -475,29 +553,28 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   rig.root1 = &root1.transform();
   rig.root2 = &root2.transform();
   rig.root3 = &root3.transform();
-  Box(root3, "Mesa", {420, 40, 900}, {160, 80, 220}, Color::FromBytes(170, 110, 80), false);
+  Box(root3, "Mesa", {420, 40, 900}, {160, 80, 220}, palette::Mesa, false);
 
-  SceneObject& station = Point(root1, "Station", {-8, 0, kStationLocalZ});
-  Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, kWood, false);
+  SceneObject& station = Child(root1, "Station", {-8, 0, kStationLocalZ});
+  Box(station, "Platform", {0, 0.4f, 0}, {4, 0.8f, 30}, palette::Wood, false);
 
   Train trains[2] = {
-      BuildTrain(scene, root1, "Loco1", Color::FromBytes(40, 40, 46), options.startFuel, station.transform(),
-                 odometer, root2),
-      BuildTrain(scene, root1, "Loco2", Color::FromBytes(30, 70, 50), options.startFuel, station.transform(),
-                 odometer, root2)};
+      BuildTrain(scene, root1, "Loco1", kTrainPaint[0], options.startFuel, station.transform(), odometer, root2),
+      BuildTrain(scene, root1, "Loco2", kTrainPaint[1], options.startFuel, station.transform(), odometer, root2)};
   for (int i = 0; i < 2; ++i) {
     rig.locos[i] = trains[i].loco;
     rig.cabs[i] = trains[i].cab;
   }
   trains[1 - rig.activeTrain].object->SetActive(false);
 
-  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01");
-  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02");
+  const std::shared_ptr<const Mesh> trackSide = TrackSideMesh();
+  rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01", trackSide);
+  rig.rails2 = &RailPiece(scene, root1, "Rails_2", kRailsLength, "Rails2", "Rails02", trackSide);
 
   // The camp at the start: the first light group of the clock, a fire point, the fire pool, a trough.
-  SceneObject& stationLights = Point(root1, "StationLights", {0, 0, 0});
+  SceneObject& stationLights = Child(root1, "StationLights", {0, 0, 0});
   for (int i = 0; i < 2; ++i) {
-    SceneObject& l = Point(stationLights, i == 0 ? "LightA" : "LightB", {-5, 5, i == 0 ? -8.0f : 8.0f});
+    SceneObject& l = Child(stationLights, i == 0 ? "LightA" : "LightB", {-5, 5, i == 0 ? -8.0f : 8.0f});
     Light& light = l.AddComponent<Light>();
     light.type = LightType::Point;
     light.range = 20.0f;
@@ -506,17 +583,24 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   stationLights.SetActive(false);
   clock.switchLight = &stationLights;
   Lamp(root1, "CampLamp", {-6, 0, 4});
-  Point(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
-  SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, Color::FromBytes(80, 110, 150), false);
+  Child(root1, "CampFirePoint", {-7, 0, 9}).AddComponent<FireNight>();
+  SceneObject& trough = Box(root1, "WaterTrough", {-7, 0.4f, 16}, {1.2f, 0.8f, 2.4f}, palette::Water, false);
+  trough.SetLayer(Layers::Zones);
   trough.AddComponent<BoxCollider>().SetIsTrigger(true);
   trough.AddComponent<FireKitchen>();
-  SceneObject& pool = Point(root1, "BaseFire", {0, 0, 0});
+  SceneObject& pool = Child(root1, "BaseFire", {0, 0, 0});
   BaseFire& fires = pool.AddComponent<BaseFire>();
   rig.fires = &fires;
   for (int i = 0; i < 4; ++i) {
-    SceneObject& fire = Point(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
+    SceneObject& fire = Child(pool, ("Fire" + std::to_string(i)).c_str(), {-7, 0, 9});
     fire.SetTag("Fire");
+    fire.SetLayer(Layers::Zones);
     fire.AddComponent<SphereCollider>(0.6f, Vector3{0, 0.5f, 0}).SetIsTrigger(true);
+    // Its flame lights dynamite: a "Torch" trigger of its own, so the fire keeps its "Fire" tag.
+    SceneObject& torch = Child(fire, "Torch", {0, 0.5f, 0});
+    torch.SetTag("Torch");
+    torch.SetLayer(Layers::Zones);
+    torch.AddComponent<SphereCollider>(0.5f).SetIsTrigger(true);
     fire.AddComponent<Rigidbody>().SetIsKinematic(true);
     ParticleSystem& flame = fire.AddComponent<ParticleSystem>();
     flame.emissionRate = 20.0f;
@@ -524,7 +608,7 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
     flame.startSpeed = 1.5f;
     flame.startSize = 0.3f;
     flame.startColor = Color::FromBytes(255, 140, 40);
-    SceneObject& glow = Point(fire, "Glow", {0, 0.6f, 0});
+    SceneObject& glow = Child(fire, "Glow", {0, 0.6f, 0});
     Light& light = glow.AddComponent<Light>();
     light.type = LightType::Point;
     light.range = 8.0f;
@@ -544,8 +628,9 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   // Entry 8 is never shown by the line; it stands opposite the finale fort.
   forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  for (const Ref<SceneObject>& fort : forts) rig.forts.push_back(fort.get());
 
-  SceneObject& stop = Point(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
+  SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);
   stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
   Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);

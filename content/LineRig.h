@@ -7,6 +7,8 @@
 //                               ground (ObjectSpawner, BoxCollider `col`)
 //   LinePoints/<Group>Points    the nine groups' fixed points inside z -2200..300, clear of the track
 //   Ground / GroundFinal        the ordinary ground (600 x 3000, top at y 0) and the finale's (off)
+//   LineGround/Beyond           switched on at the first frame (the graph baker leaves it out): the ground
+//                               behind the stretch, back to kWorldBackZ, and the berms round the area
 //   TrackBed                    the fixed track bed, off at the finale
 //   LineRoot1                   FloatingPoint (on): Loco1 (on), Loco2 (off), Rails_1, Rails_2, Station,
 //                               forts 0-4, the camp, the fire pool, StationLights (the first switchLight)
@@ -17,10 +19,13 @@
 //   win panel)
 //
 // Each train: Loco<n> (tag "Loco", kinematic body, trigger, Loco) with Deck, Boiler, Cab (tag "Car",
-// layer Interactive, own kinematic body, TriggerCarInput, boarding collider) and its SeatPoint, Firebox
-// (LocoPechka, own kinematic body), needles, wheels, six coal pieces on the tender, smoke on the chimney.
+// layer Interactive, own kinematic body, TriggerCarInput, an undrawn boarding trigger straight ahead of
+// the start view) and its SeatPoint, the driver's stand (Dashboard, SpeedGauge and FuelGauge facing the
+// seat, Lever, FrontRail), Firebox (LocoPechka, own kinematic body), wheels, six coal pieces on the
+// tender, smoke on the chimney. Each rail piece carries its TrackSide: one mesh of sleepers and poles.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,11 +50,19 @@ struct PlayerRig;
 inline constexpr float kLineTriggerZ = 300.0f;
 /// The fixed zone each stretch is dressed in (the trigger sits at its far end).
 inline constexpr float kZoneStartZ = kLineTriggerZ - 2500.0f;
+/// The playable area. Ground lies under every place the world roots carry anything to: the stretch being
+/// dressed (z kZoneStartZ..kLineTriggerZ) and, behind it, every earlier stretch the roots have moved back
+/// (four shifts of each root). Berms along x = -kWorldEdgeX and +kWorldEdgeX, and across both ends, stop a
+/// player walking off it; every scenery point lies well inside.
+inline constexpr float kWorldBackZ = kZoneStartZ - 250.0f - 4 * 2500.0f - 100.0f;
+inline constexpr float kWorldFrontZ = kLineTriggerZ + 300.0f;
+inline constexpr float kWorldEdgeX = 235.0f;
 /// Where the player starts (feet): on the first train's deck, facing +z, 1.3 behind its cab lever.
 inline constexpr Vector3 kPlayerSpawn{-1.25f, 1.0f, -4.4f};
 inline constexpr float kPlayerSpawnYaw = 0.0f;
-/// The cab lever (the "Car" collider's centre) and the seat point, for the default train position.
-inline constexpr Vector3 kCabPosition{-1.25f, 2.0f, -3.0f};
+/// The cab (the "Car" trigger's centre, straight ahead of the start view) and the seat point, for the
+/// default train position.
+inline constexpr Vector3 kCabPosition{-1.25f, 2.6f, -2.8f};
 inline constexpr Vector3 kSeatPosition{-0.85f, 1.0f, -3.6f};
 /// Fuel in each tank at load (burns 0.2 a second while driven) and per coal piece.
 inline constexpr float kStartFuel = 30.0f;
@@ -60,6 +73,8 @@ struct LineRigOptions {
   int activeTrain = 0;
   /// Zombie templates for the houses; empty: a standing placeholder tagged "Enemy".
   std::vector<TemplateRef> zombieTemplates;
+  /// Adds to each town the line dresses (the enemies' zone spawner), called last in its template.
+  std::function<void(SceneObject& city)> dressCity;
   float startFuel = kStartFuel;
 };
 
@@ -74,6 +89,8 @@ struct LineRig {
   Transform* rails1 = nullptr;
   Transform* rails2 = nullptr;
   TimeManager* clock = nullptr;
+  /// The forts in line order (entry 8 opposite the finale fort, the last the finale's), all off at load.
+  std::vector<SceneObject*> forts;
   BaseLight* lamps = nullptr;
   BaseFire* fires = nullptr;
   SceneObject* hud = nullptr;
@@ -93,6 +110,14 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options = {});
 /// gets the hub, the body and the head.
 void ConnectLineToPlayer(LineRig& line, const PlayerRig& player);
 
+/// The two trains' paint, first and second (the menu's carousel shows the same two).
+inline constexpr Color kTrainPaint[2] = {Color::FromBytes(40, 40, 46), Color::FromBytes(30, 70, 50)};
+
+/// The locomotive's body under t, as both scenes show it: deck, boiler, cab roof and posts, buffer, chimney,
+/// dashboard and six wheels. solid: the deck, boiler and dashboard get colliders (the line's trains).
+/// Returns the wheels, left and right per axle from the back, for the locomotive to turn.
+std::vector<Transform*> BuildLocoModel(SceneObject& t, Color paint, bool solid);
+
 /// The scenery templates of the nine groups and the houses' furnishings (LineTemplates.cpp).
 struct LineTemplates {
   TemplateRef arka, city, cactus, rock, tree, canyon, tower;
@@ -100,13 +125,8 @@ struct LineTemplates {
 };
 LineTemplates MakeLineTemplates(const LineRigOptions& options);
 
-/// Small builders shared by the line's files.
+/// Builders shared by the line's files (the general ones are in Kit.h).
 namespace line {
-/// A child box (a Cube scaled to size) with its colour and, when solid, a box collider.
-SceneObject& Box(SceneObject& parent, const char* name, Vector3 localPosition, Vector3 size, Color color,
-                 bool solid = true);
-/// An empty child at a local position.
-SceneObject& Point(SceneObject& parent, const char* name, Vector3 localPosition);
 /// A lamp post with a LightNight lamp (light off, a glow that does not play) on top.
 SceneObject& Lamp(SceneObject& parent, const char* name, Vector3 localPosition);
 }  // namespace line

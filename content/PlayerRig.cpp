@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/Kit.h"
+#include "content/WeaponsRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
@@ -19,8 +21,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -35,80 +35,14 @@
 #include "game/player/ThirdPersonController.h"
 #include "game/player/TouchLook.h"
 #include "game/player/UIVirtualJoystick.h"
+#include "game/weapons/Bandage.h"
 
 namespace dl::content {
 
 namespace {
 
 constexpr float kStickContainer = 420.0f;  // 400 or more: smaller containers make the stick oscillate
-
-// ---------------------------------------------------------------- UI helpers
-
-RectTransform& Ui(Scene& s, const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                  Vector2 pivot = {0.5f, 0.5f}) {
-  SceneObject& o = s.CreateObject(name, &parent.transform());
-  RectTransform& r = RectTransform::GetOrAdd(o);
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = pivot;
-  r.anchoredPosition = pos;
-  r.sizeDelta = size;
-  return r;
-}
-
-Image& AddImage(SceneObject& o, Color c, const char* sprite = nullptr) {
-  Image& img = o.AddComponent<Image>();
-  img.color = c;
-  if (sprite) img.sprite = Sprite{sprite, c};
-  return img;
-}
-
-Text& AddText(Scene& s, const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-              const std::string& value, int fontSize = 28, TextAnchor align = TextAnchor::MiddleLeft) {
-  RectTransform& r = Ui(s, name, parent, anchor, pos, size);
-  Text& t = r.gameObject().AddComponent<Text>();
-  t.text = value;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.color = Color::white();
-  t.raycastTarget = false;
-  return t;
-}
-
-Button& AddButton(Scene& s, const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                  const std::string& label, bool shown) {
-  RectTransform& r = Ui(s, name, parent, anchor, pos, size);
-  Image& img = AddImage(r.gameObject(), Color(0.15f, 0.12f, 0.1f, 0.75f), name.c_str());
-  img.SetEnabled(shown);
-  Button& b = r.gameObject().AddComponent<Button>();
-  b.targetGraphic = &img;
-  AddText(s, "Label", r.gameObject(), {0.5f, 0.5f}, {0, 0}, size, label, 24, TextAnchor::MiddleCenter);
-  return b;
-}
-
-Slider& AddSlider(Scene& s, const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                  Color fill) {
-  RectTransform& r = Ui(s, name, parent, anchor, pos, size);
-  Slider& slider = r.gameObject().AddComponent<Slider>();
-  RectTransform& bg = Ui(s, "Background", r.gameObject(), {0.5f, 0.5f}, {0, 0}, size);
-  AddImage(bg.gameObject(), Color(0, 0, 0, 0.5f));
-  RectTransform& f = Ui(s, "Fill", r.gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0});
-  AddImage(f.gameObject(), fill).raycastTarget = false;
-  slider.fillRect = &f;
-  return slider;
-}
-
-AudioSource& AddSource(SceneObject& o) {
-  AudioSource& src = o.AddComponent<AudioSource>();
-  src.playOnAwake = false;
-  if (auto mixer = AudioSystem::Current().mixer()) src.outputAudioMixerGroup = mixer->FindGroup("SFX");
-  return src;
-}
-
-SceneObject& Child(Scene& s, const std::string& name, SceneObject& parent, Vector3 local = {}) {
-  SceneObject& o = s.CreateObject(name, &parent.transform());
-  o.transform().SetLocalPosition(local);
-  return o;
-}
+constexpr TextStyle kLeft{28, TextAnchor::MiddleLeft};
 
 }  // namespace
 
@@ -138,14 +72,14 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   ThirdPersonController& body = player.AddComponent<ThirdPersonController>();
   rig.body = &body;
   body.GroundLayers = options.groundLayers;
-  body.sound = &AddSource(player);
+  body.sound = &AddSfxSource(player);
 
-  SceneObject& view = Child(scene, "ViewPoint", player, {0, kViewHeight, 0});
+  SceneObject& view = Child(player, "ViewPoint", {0, kViewHeight, 0});
   rig.viewPoint = &view;
   body.objPointHead = &view.transform();
 
   // The main camera sits in the view point; the brain puts it at the virtual camera's pose each frame.
-  SceneObject& camObj = Child(scene, "Main Camera", view);
+  SceneObject& camObj = Child(view, "Main Camera");
   rig.camera = &camObj;
   camObj.SetTag("MainCamera");
   Camera& camera = camObj.AddComponent<Camera>();
@@ -153,14 +87,14 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   camObj.AddComponent<CameraBrain>();
   camObj.AddComponent<AudioListener>();
 
-  SceneObject& steps = Child(scene, "Steps", player);
-  body.soundStep = &AddSource(steps);
+  SceneObject& steps = Child(player, "Steps");
+  body.soundStep = &AddSfxSource(steps);
   body.singleFootstep = AudioClips::Click("Footstep", 0.04f, 0.6f);
   body.clipJump = AudioClips::Noise("Jump", 0.12f, 0.4f);
   body.clipOver = AudioClips::Sweep("Over", 400, 120, 0.8f);
   body.clipSun = AudioClips::Sweep("Sun", 300, 900, 0.8f);
-  SceneObject& overSound = Child(scene, "GameOverSound", player);
-  body.soundGameOver = &AddSource(overSound);
+  SceneObject& overSound = Child(player, "GameOverSound");
+  body.soundGameOver = &AddSfxSource(overSound);
   body.clipGameOver = AudioClips::Tone("GameOver", 110, 1.2f, 0.5f, Waveform::Triangle);
   if (auto mixer = AudioSystem::Current().mixer()) body.mainMixer = mixer->FindGroup("SFX");
   if (options.worldRoot) body.parrentGame = &options.worldRoot->gameObject();
@@ -168,7 +102,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   body.camPers = &camObj;
   body.objPlayerCam = &camObj;
 
-  SceneObject& camDead = Child(scene, "CamDead", player, {0, 3.0f, -3.0f});
+  SceneObject& camDead = Child(player, "CamDead", {0, 3.0f, -3.0f});
   camDead.transform().SetLocalEulerAngles({35, 0, 0});
   camDead.AddComponent<Camera>().depth = 1;
   camDead.SetActive(false);
@@ -176,7 +110,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
 
   // The head has a kinematic body of its own, so its trigger events stay on it and never reach the body
   // (a head leaving the train's trigger must not detach the player).
-  SceneObject& head = Child(scene, "Head", player, {0, kViewHeight, 0});
+  SceneObject& head = Child(player, "Head", {0, kViewHeight, 0});
   head.SetTag("Head");
   head.SetLayer(Layers::Player);
   SphereCollider& headShape = head.AddComponent<SphereCollider>();
@@ -184,7 +118,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   headShape.SetIsTrigger(true);
   head.AddComponent<Rigidbody>().SetIsKinematic(true);
   HeadTrigger& headTrigger = head.AddComponent<HeadTrigger>();
-  headTrigger.sound = &AddSource(head);
+  headTrigger.sound = &AddSfxSource(head);
   headTrigger.clipDamage = AudioClips::Noise("Damage", 0.2f, 0.6f);
   if (options.worldRoot) headTrigger.parrentGame = options.worldRoot;
   if (options.worldRoot2) headTrigger.parrentGame2 = options.worldRoot2;
@@ -194,7 +128,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   Interactive& hub = camObj.AddComponent<Interactive>();
   rig.hub = &hub;
   hub.cam = &camera;
-  hub.sound = &AddSource(camObj);
+  hub.sound = &AddSfxSource(camObj);
   hub.rayDistance = 2.3f;
   hub.interactLayers = Layers::Bit(Layers::Interactive) | Layers::Bit(Layers::Loose) | Layers::Bit(Layers::HorseLoose);
   if (options.worldRoot) hub.parrentGame = &options.worldRoot->gameObject();
@@ -225,33 +159,41 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   const char* handNames[8] = {"HandEmpty", "HandMelee", "HandPistol", "HandShotgun", "HandRifle", "HandTnt",
                               "HandBandage", "HandAloe"};
   for (int i = 0; i < 8; ++i) {
-    SceneObject& p = Child(scene, handNames[i], camObj, {0.25f, -0.25f, 0.5f});
+    SceneObject& p = Child(camObj, handNames[i], kHandPoint);
     p.SetActive(false);
     hub.pointHand.push_back(&p);
   }
   auto holder = [&](int hand, const char* holderName, const char* pointName, Ref<Transform>& holderField,
                     Ref<Transform>& pointField) {
-    SceneObject& h = Child(scene, holderName, *hub.pointHand[static_cast<size_t>(hand)]);
-    SceneObject& p = Child(scene, pointName, h);
+    SceneObject& h = Child(*hub.pointHand[static_cast<size_t>(hand)], holderName);
+    SceneObject& p = Child(h, pointName);
     if (holderField.get() == nullptr && std::string(holderName) != "HolderTnt") holderField = &h.transform();
     pointField = &p.transform();
   };
   Ref<Transform> noHolder;
   holder(1, "HolderAxe", "PointItemMellee", hub.weapointRotAxe, hub.pointItemMellee);
+  hub.weapointRotAxe->SetLocalEulerAngles(kMeleeRest);  // the melee items' rest, where each swing returns
   holder(2, "HolderPistol", "PointItemPistol", hub.weapointRotPistol, hub.pointItemPistol);
   holder(3, "HolderShotgun", "PointItemShotgun", hub.weapointRotShotgun, hub.pointItemShotgun);
   holder(4, "HolderRifle", "PointItemRifle", hub.weapointRotRifle, hub.pointItemRifle);
+  hub.pointItemPistol->SetLocalEulerAngles(kGunCant);
+  for (Transform* point : {hub.pointItemShotgun.get(), hub.pointItemRifle.get()})
+    point->SetLocalPositionAndRotation(kLongGunOffset, Quaternion::Euler(kLongGunCant));
   holder(5, "HolderTnt", "PointItemTnt", noHolder, hub.pointItemTnt);
   hub.objHand.resize(5);
-  hub.pointBullet = &Child(scene, "PointBullet", camObj, {0, 0, 0.6f}).transform();
-  hub.poinDrop = &Child(scene, "PointDrop", camObj, {0, -0.3f, 0.8f}).transform();
-  hub.poinPickUp = &Child(scene, "PointSack", camObj, {0, -0.4f, 0.7f}).transform();
-  SceneObject& arms = Child(scene, "Arms", camObj, {0, -0.35f, 0.35f});
+  hub.pointBullet = &Child(camObj, "PointBullet", {0, 0, 0.6f}).transform();
+  hub.poinDrop = &Child(camObj, "PointDrop", {0, -0.3f, 0.8f}).transform();
+  hub.poinPickUp = &Child(camObj, "PointSack", {0, -0.4f, 0.7f}).transform();
+  SceneObject& arms = Child(camObj, "Arms", {0, -0.35f, 0.35f});
   arms.SetActive(false);
   hub.arms.push_back(&arms);
 
   SceneObject& pool = scene.CreateObject("PoolBullets");
-  for (int i = 0; i < 10; ++i) Child(scene, "Impact" + std::to_string(i), pool).SetActive(false);
+  for (int i = 0; i < 10; ++i) {
+    SceneObject& entry = Child(pool, "Impact" + std::to_string(i));
+    DressImpactEntry(entry);
+    entry.SetActive(false);
+  }
   hub.poolBullets = &pool.transform();
 
   SceneObject& carrier = scene.CreateObject("ObjectPickUp");
@@ -268,27 +210,22 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   vcam.SetHorizontalAngle(options.yaw);
 
   // ---------------------------------------------------------------- the HUD
-  SceneObject& hud = scene.CreateObject("HUD");
+  SceneObject& hud = ScreenCanvas(scene, "HUD");
   rig.hud = &hud;
-  RectTransform::GetOrAdd(hud);
-  hud.AddComponent<Canvas>();
-  CanvasScaler& scaler = hud.AddComponent<CanvasScaler>();
-  scaler.referenceResolution = {720, 1280};
-  scaler.matchWidthOrHeight = 0.5f;
 
   // The look panel comes first so every control is drawn, and hit, above it.
-  RectTransform& lookRect = Ui(scene, "LookPanel", hud, {0.5f, 0}, {0, 0}, {0, 0}, {0, 0});
+  RectTransform& lookRect = Ui(hud, "LookPanel", {0.5f, 0}, {0, 0}, {0, 0}, {0, 0});
   lookRect.anchorMin = {0.5f, 0};
   lookRect.anchorMax = {1, 1};
-  AddImage(lookRect.gameObject(), Color(1, 1, 1, 0));
+  AddImage(lookRect.gameObject(), palette::Clear);
   lookRect.gameObject().AddComponent<TouchLook>();
 
   // The floating stick: the touch area is also the container and the base area.
-  RectTransform& stickArea = Ui(scene, "Stick", hud, {0, 0}, {0, 0}, {kStickContainer, 560}, {0, 0});
-  AddImage(stickArea.gameObject(), Color(1, 1, 1, 0));
-  RectTransform& base = Ui(scene, "Base", stickArea.gameObject(), {0, 0}, {0, 0}, {200, 200});
+  RectTransform& stickArea = Ui(hud, "Stick", {0, 0}, {0, 0}, {kStickContainer, 560}, {0, 0});
+  AddImage(stickArea.gameObject(), palette::Clear);
+  RectTransform& base = Ui(stickArea.gameObject(), "Base", {0, 0}, {0, 0}, {200, 200});
   AddImage(base.gameObject(), Color(1, 1, 1, 0.25f), "StickBase").raycastTarget = false;
-  RectTransform& knob = Ui(scene, "Knob", base.gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90});
+  RectTransform& knob = Ui(base.gameObject(), "Knob", {0.5f, 0.5f}, {0, 0}, {90, 90});
   AddImage(knob.gameObject(), Color(1, 1, 1, 0.6f), "StickKnob").raycastTarget = false;
   UIVirtualJoystick& stick = stickArea.gameObject().AddComponent<UIVirtualJoystick>();
   rig.stick = &stick;
@@ -303,14 +240,14 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
     if (fw) fw->VirtualMoveInput(v);
   });
 
-  SceneObject& crosshair = Ui(scene, "Crosshair", hud, {0.5f, 0.5f}, {0, 0}, {14, 14}).gameObject();
+  SceneObject& crosshair = Ui(hud, "Crosshair", {0.5f, 0.5f}, {0, 0}, {14, 14}).gameObject();
   Image& cross = AddImage(crosshair, Color::white(), "Crosshair");
   cross.raycastTarget = false;
   hub.spHitCenter = &cross;
   hub.spHitCenterDefault = cross.sprite;
 
   // Context buttons, in the hub's order; hidden until the hub shows them.
-  SceneObject& buttons = Ui(scene, "Buttons", hud, {1, 0}, {0, 0}, {0, 0}, {1, 0}).gameObject();
+  SceneObject& buttons = Ui(hud, "Buttons", {1, 0}, {0, 0}, {0, 0}, {1, 0}).gameObject();
   struct Ctx {
     const char* name;
     const char* label;
@@ -322,7 +259,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
       {"Dismount", "Exit", {-230, 550}}, {"Drop", "Drop", {-230, 310}}};
   Ref<Interactive> hubRef(&hub);
   for (int i = 0; i < Interactive::kButtonCount; ++i) {
-    Button& b = AddButton(scene, ctx[i].name, buttons, {0, 0}, ctx[i].pos, {100, 100}, ctx[i].label, false);
+    Button& b = LabelledButton(buttons, ctx[i].name, {0, 0}, ctx[i].pos, {100, 100}, ctx[i].label, {.shown = false});
     hub.objInfoButton.push_back(&b);
   }
   // Hold-to-buy on the interact button, the heal hold on the use button (press and release).
@@ -334,56 +271,55 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   useHold.onUp.AddListener([hubRef] { if (hubRef) hubRef->OnBandageButtonUp(); });
 
   // Jump and sprint through the forwarder (sprint toggles).
-  Button& jump = AddButton(scene, "Jump", hud, {1, 0}, {-230, 190}, {100, 100}, "Jump", true);
+  Button& jump = LabelledButton(hud, "Jump", {1, 0}, {-230, 190}, {100, 100}, "Jump");
   jump.onClick.AddListener([fw] { if (fw) fw->VirtualJumpInput(true); });
-  Button& sprint = AddButton(scene, "Sprint", hud, {1, 0}, {-110, 190}, {100, 100}, "Run", true);
+  Button& sprint = LabelledButton(hud, "Sprint", {1, 0}, {-110, 190}, {100, 100}, "Run");
   Ref<AmbrelInputs> inRef(&inputs);
   sprint.onClick.AddListener([fw, inRef] { if (fw && inRef) fw->VirtualSprintInput(!inRef->sprint); });
 
   // The slot bar: SelectItem(1..8); each slot shows its icon (iconGunSlot[k - 1]) once something is there.
-  SceneObject& slots = Ui(scene, "Slots", hud, {0.5f, 0}, {0, 20}, {0, 0}, {0.5f, 0}).gameObject();
+  SceneObject& slots = Ui(hud, "Slots", {0.5f, 0}, {0, 20}, {0, 0}, {0.5f, 0}).gameObject();
   const char* slotLabels[8] = {"Hands", "Axe", "Revolver", "Shotgun", "Rifle", "TNT", "Bandage", "Aloe"};
   for (int k = 1; k <= 8; ++k) {
-    Button& slot = AddButton(scene, "Slot" + std::to_string(k), slots, {0.5f, 0},
-                             {-315.0f + 90.0f * static_cast<float>(k - 1), 40}, {80, 80}, "", true);
+    Button& slot = LabelledButton(slots, "Slot" + std::to_string(k), {0.5f, 0},
+                             {-315.0f + 90.0f * static_cast<float>(k - 1), 40}, {80, 80}, "");
     slot.onClick.AddListener([hubRef, k] { if (hubRef) hubRef->SelectItem(k); });
-    RectTransform& icon = Ui(scene, "Icon", slot.gameObject(), {0.5f, 0.5f}, {0, 0}, {70, 70});
+    RectTransform& icon = Ui(slot.gameObject(), "Icon", {0.5f, 0.5f}, {0, 0}, {70, 70});
     AddImage(icon.gameObject(), Color(0.9f, 0.8f, 0.5f, 1), slotLabels[k - 1]).raycastTarget = false;
-    AddText(scene, "Name", icon.gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 30}, slotLabels[k - 1], 14,
-            TextAnchor::MiddleCenter);
+    Label(icon.gameObject(), "Name", {0.5f, 0.5f}, {0, 0}, {80, 30}, slotLabels[k - 1], {14});
     icon.gameObject().SetActive(k == 1);
     hub.iconGunSlot.push_back(&icon.gameObject());
   }
 
   // Texts.
-  SceneObject& texts = Ui(scene, "Texts", hud, {0, 1}, {0, 0}, {0, 0}, {0, 1}).gameObject();
-  hub.scoreTextMoney = &AddText(scene, "Money", texts, {0, 1}, {120, -40}, {220, 40}, "0$");
-  hub.textNumBond = &AddText(scene, "Bonds", texts, {0, 1}, {120, -80}, {220, 40}, std::to_string(options.numBond));
+  SceneObject& texts = Ui(hud, "Texts", {0, 1}, {0, 0}, {0, 0}, {0, 1}).gameObject();
+  hub.scoreTextMoney = &Label(texts, "Money", {0, 1}, {90, -40}, {160, 40}, "0$", kLeft);
+  hub.textNumBond = &Label(texts, "Bonds", {0, 1}, {90, -80}, {160, 40}, std::to_string(options.numBond), kLeft);
   hub.textNumBandage =
-      &AddText(scene, "Bandages", texts, {0, 1}, {120, -120}, {220, 40}, std::to_string(options.numBandage));
-  hub.textNumAloe = &AddText(scene, "Aloe", texts, {0, 1}, {120, -160}, {220, 40}, std::to_string(options.numAloe));
-  hub.txtNumItem = &AddText(scene, "SackCount", texts, {0, 1}, {120, -200}, {220, 40}, "0/10");
-  hub.txtNumBullet = &AddText(scene, "Ammo", hud, {1, 0}, {-110, 660}, {200, 40}, "", 28, TextAnchor::MiddleCenter);
-  hub.txtNameObjShop = &AddText(scene, "ShopName", hud, {0.5f, 0.5f}, {0, 120}, {400, 40}, "", 28,
-                                TextAnchor::MiddleCenter);
-  hub.txtSummBuy = &AddText(scene, "ShopPrice", hud, {0.5f, 0.5f}, {0, 80}, {400, 40}, "", 28, TextAnchor::MiddleCenter);
-  Text& notMoney = AddText(scene, "NoMoney", hud, {0.5f, 0.5f}, {0, 40}, {400, 40}, "Not enough money", 28,
-                           TextAnchor::MiddleCenter);
-  notMoney.color = Color(1, 0.3f, 0.2f, 1);
+      &Label(texts, "Bandages", {0, 1}, {90, -120}, {160, 40}, std::to_string(options.numBandage), kLeft);
+  hub.textNumAloe = &Label(texts, "Aloe", {0, 1}, {90, -160}, {160, 40}, std::to_string(options.numAloe), kLeft);
+  hub.txtNumItem = &Label(texts, "SackCount", {0, 1}, {90, -200}, {160, 40}, "0/10", kLeft);
+  hub.txtNumBullet = &Label(hud, "Ammo", {1, 0}, {-110, 660}, {200, 40}, "");
+  hub.txtNameObjShop = &Label(hud, "ShopName", {0.5f, 0.5f}, {0, 120}, {400, 40}, "");
+  hub.txtSummBuy = &Label(hud, "ShopPrice", {0.5f, 0.5f}, {0, 80}, {400, 40}, "");
+  Text& notMoney = Label(hud, "NoMoney", {0.5f, 0.5f}, {0, 40}, {400, 40}, "Not enough money");
+  notMoney.color = palette::Warning;
   notMoney.SetEnabled(false);
   hub.txtNotMoney = &notMoney;
 
   // Sliders and the buy indicator.
-  Slider& health = AddSlider(scene, "HealthSlider", hud, {0.5f, 1}, {0, -40}, {360, 24}, Color(0.8f, 0.1f, 0.1f, 1));
+  // The top row, laid out to fit canvases down to about 640 units wide (tall phones): the texts on the
+  // left, health in the middle, look sensitivity on the right.
+  Slider& health = Bar(hud, "HealthSlider", {0.5f, 1}, kHealthBarPosition, {240, 28}, palette::Health);
   health.interactable = false;
   hub.sliderHeal = &health;
   Slider& healHold =
-      AddSlider(scene, "HealHoldSlider", hud, {0.5f, 0.5f}, {0, -80}, {260, 18}, Color(0.2f, 0.8f, 0.3f, 1));
+      Bar(hud, "HealHoldSlider", {0.5f, 0.5f}, {0, -80}, {260, 18}, palette::Heal);
   healHold.interactable = false;
   hub.sliderAddHeal = &healHold;
   hub.objSlider = &healHold.gameObject();
   healHold.gameObject().SetActive(false);
-  RectTransform& fill = Ui(scene, "BuyFill", hud, {0.5f, 0.5f}, {0, 0}, {60, 60});
+  RectTransform& fill = Ui(hud, "BuyFill", {0.5f, 0.5f}, {0, 0}, {60, 60});
   Image& fillImage = AddImage(fill.gameObject(), Color(1, 0.85f, 0.2f, 0.8f), "BuyFill");
   fillImage.fillAmount = 0;
   fillImage.raycastTarget = false;
@@ -393,7 +329,8 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   SceneObject& lookObj = scene.CreateObject("PlayerController");
   PlayerController& look = lookObj.AddComponent<PlayerController>();
   rig.look = &look;
-  Slider& sen = AddSlider(scene, "SensitivitySlider", hud, {1, 1}, {-130, -40}, {220, 24}, Color(0.3f, 0.6f, 1, 1));
+  Slider& sen = Bar(hud, "SensitivitySlider", {1, 1}, {-100, -40}, {160, 28}, palette::Sensitivity);
+  Label(sen.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 28}, "Look", {18});
   sen.SetMinValue(0.5f);
   sen.SetMaxValue(10.0f);
   sen.SetValueWithoutNotify(PlayerController::kDefaultSensitivity);
@@ -402,17 +339,16 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   sen.onValueChanged.AddListener([lookRef](float v) { if (lookRef) lookRef->SetSen(v); });
 
   // End screens.
-  RectTransform& dead = Ui(scene, "DeadPanel", hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  RectTransform& dead = Fill(Ui(hud, "DeadPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280}));
   AddImage(dead.gameObject(), Color(0.3f, 0, 0, 0.7f), "DeadPanel");
-  AddText(scene, "Title", dead.gameObject(), {0.5f, 0.5f}, {0, 0}, {600, 80}, "Вы погибли", 48, TextAnchor::MiddleCenter);
+  Label(dead.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {600, 80}, "Вы погибли", {48});
   dead.gameObject().SetActive(false);
   body.panelDead = &dead.gameObject();
-  RectTransform& scream = Ui(scene, "Scream", hud, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+  RectTransform& scream = Fill(Ui(hud, "Scream", {0.5f, 0.5f}, {0, 0}, {720, 1280}));
   AddImage(scream.gameObject(), Color(0, 0, 0, 0.6f), "Scream").raycastTarget = false;
   scream.gameObject().SetActive(false);
   body.objSceneScream = &scream.gameObject();
-  Text& over = AddText(scene, "TextGameOver", hud, {0.5f, 0.5f}, {0, 200}, {600, 80}, "Время вышло", 48,
-                       TextAnchor::MiddleCenter);
+  Text& over = Label(hud, "TextGameOver", {0.5f, 0.5f}, {0, 200}, {600, 80}, "Время вышло", {48});
   over.gameObject().SetActive(false);
   body.objTextGameOver = &over.gameObject();
 
@@ -428,14 +364,14 @@ void BuildPickupSamples(Scene& scene, Transform* worldRoot) {
     bool trigger;
     Color color;
   };
-  const Color bond = Color::FromBytes(90, 160, 90);
+  const Color bond = palette::Bond;
   const Sample samples[] = {
       // Straight ahead of the start at eye height: a trigger, so walking forward passes through it.
       {"Bond", "Bond", kSampleBondPosition, {0.3f, 0.2f, 0.05f}, true, bond},
       {"Bond (2)", "Bond", {-1.5f, 0.1f, 3.0f}, {0.3f, 0.2f, 0.05f}, false, bond},
-      {"Bandage", "Bandage", {1.5f, 0.1f, 2.0f}, {0.25f, 0.2f, 0.25f}, false, Color::FromBytes(235, 235, 235)},
-      {"Bandage (2)", "Bandage", {2.0f, 0.1f, 2.5f}, {0.25f, 0.2f, 0.25f}, false, Color::FromBytes(235, 235, 235)},
-      {"Aloe", "Aloe", {-2.0f, 0.15f, 2.0f}, {0.2f, 0.3f, 0.2f}, false, Color::FromBytes(60, 170, 80)},
+      {"Bandage", "Bandage", {1.5f, 0.1f, 2.0f}, {0.25f, 0.2f, 0.25f}, false, palette::Bandage},
+      {"Bandage (2)", "Bandage", {2.0f, 0.1f, 2.5f}, {0.25f, 0.2f, 0.25f}, false, palette::Bandage},
+      {"Aloe", "Aloe", {-2.0f, 0.15f, 2.0f}, {0.2f, 0.3f, 0.2f}, false, palette::Aloe},
       {"Ammo1", "Ammo1", {2.5f, 0.15f, 4.0f}, {0.4f, 0.3f, 0.3f}, false, Color::FromBytes(150, 110, 60)},
       {"Ammo2", "Ammo2", {3.0f, 0.15f, 4.0f}, {0.4f, 0.3f, 0.3f}, false, Color::FromBytes(130, 90, 50)},
       {"Ammo3", "Ammo3", {3.5f, 0.15f, 4.0f}, {0.4f, 0.3f, 0.3f}, false, Color::FromBytes(110, 80, 40)},
@@ -448,6 +384,7 @@ void BuildPickupSamples(Scene& scene, Transform* worldRoot) {
     o.transform().SetLocalScale(s.size);
     o.AddComponent<BoxCollider>().SetIsTrigger(s.trigger);
     AddPrimitiveRenderer(o, PrimitiveType::Cube, s.color);
+    if (o.CompareTag("Bandage")) o.AddComponent<Bandage>();
   }
 }
 

@@ -80,5 +80,8 @@ void BuildPickupSamples(Scene& scene, Transform* worldRoot);
 
 inline constexpr Vector3 kSampleBondPosition{0.0f, 1.6f, 1.5f};
 
+/// Where the health bar sits on the HUD (anchored at the top centre); its number goes on top of it.
+inline constexpr Vector2 kHealthBarPosition{0.0f, -40.0f};
+
 }  // namespace content
 }  // namespace dl

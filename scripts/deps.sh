@@ -2,7 +2,7 @@
 # Installs the Debian packages Dustline needs, only those missing. Quiet when all are present.
 set -euo pipefail
 PKGS=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev
-      libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev libfmt-dev libgl-dev libgl1-mesa-dri
+      libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev libgl-dev libgl1-mesa-dri
       xvfb xauth fonts-dejavu-core)
 missing=()
 for p in "${PKGS[@]}"; do

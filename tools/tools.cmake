@@ -11,3 +11,9 @@ add_custom_command(OUTPUT ${DL_GRAPH0}
   COMMENT "Baking graphs/graph0.bytes from the game scene"
   VERBATIM)
 add_custom_target(dl_graphs ALL DEPENDS ${DL_GRAPH0})
+
+# dl_enemy_lineup draws the enemy templates in a window: it needs the window library.
+if(TARGET dl_window)
+  target_link_libraries(dl_enemy_lineup PRIVATE dl_window)
+  target_compile_definitions(dl_enemy_lineup PRIVATE DL_HAVE_WINDOW)
+endif()

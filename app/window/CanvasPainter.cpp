@@ -8,10 +8,17 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/window/AdsOverlay.h"
+#include "app/window/GlApi.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -72,7 +79,55 @@ std::ptrdiff_t Utf8Length(char lead) {
   return 1;
 }
 
+// Draw-list vertices in a world canvas's plane, through the canvas object's pose.
+constexpr const char* kWorldVs = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMvp * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kWorldFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
+)";
+
+// Draw lists run x right and y down; the plane runs y up, and its x runs to the right of a reader in front
+// (on the object's +Z side, looking along -Z), which is the object's -X.
+Matrix4x4 ListToObject() {
+  Matrix4x4 m = Matrix4x4::identity();
+  m.m[0][0] = -1.0f;
+  m.m[1][1] = -1.0f;
+  return m;
+}
+
+bool FiniteMatrix(const Matrix4x4& m) {
+  for (auto& col : m.m)
+    for (float v : col)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
 }  // namespace
+
+struct CanvasPainter::WorldList {
+  explicit WorldList(ImDrawListSharedData* data) : list(data) {}
+  ImDrawList list;
+  Ref<Canvas> canvas;
+};
+
+CanvasPainter::CanvasPainter() = default;
+CanvasPainter::~CanvasPainter() = default;
 
 bool CanvasPainter::Init(std::string& error) {
   IMGUI_CHECKVERSION();
@@ -107,12 +162,45 @@ bool CanvasPainter::Init(std::string& error) {
     fontSizes_.clear();
     return false;
   }
+  if (!worldProgram_.Build(kWorldVs, kWorldFs, error)) {
+    error = "the world-canvas shader does not build: " + error;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+    fonts_.clear();
+    fontSizes_.clear();
+    return false;
+  }
+  worldMvp_ = worldProgram_.Location("uMvp");
+  worldTex_ = worldProgram_.Location("uTex");
+  glGenVertexArrays(1, &worldVao_);
+  glBindVertexArray(worldVao_);
+  glGenBuffers(1, &worldVbo_);
+  glGenBuffers(1, &worldEbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldEbo_);
+  const GLsizei stride = sizeof(ImDrawVert);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
   ready_ = true;
   return true;
 }
 
 void CanvasPainter::Shutdown() {
   if (!ready_) return;
+  world_.clear();
+  worldCount_ = 0;
+  worldProgram_.Release();
+  if (worldVao_) glDeleteVertexArrays(1, &worldVao_);
+  if (worldVbo_) glDeleteBuffers(1, &worldVbo_);
+  if (worldEbo_) glDeleteBuffers(1, &worldEbo_);
+  worldVao_ = worldVbo_ = worldEbo_ = 0;
+  if (inFrame_) ImGui::EndFrame();
+  inFrame_ = false;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
   fonts_.clear();
@@ -126,15 +214,103 @@ ImFont* CanvasPainter::FontFor(float pixels) const {
   return fonts_.back();
 }
 
-void CanvasPainter::Draw(Engine& engine, int width, int height) {
+void CanvasPainter::BeginFrame(int width, int height) {
   if (!ready_) return;
+  if (inFrame_) ImGui::EndFrame();
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplaySize = ImVec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
   io.DisplayFramebufferScale = ImVec2(1, 1);
   const float dt = Time::unscaledDeltaTime();
   io.DeltaTime = dt > 0 && std::isfinite(dt) ? dt : 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
+  inFrame_ = true;
+  worldBuilt_ = false;
+}
+
+void CanvasPainter::BuildWorldLists(Engine& engine) {
+  worldBuilt_ = true;
+  worldCount_ = 0;
+  EventSystem* es = engine.FindSystem<EventSystem>();
+  if (!es) return;
+  es->CollectWorldDrawList(items_, worldCanvases_);
+  for (const WorldCanvasItems& w : worldCanvases_) {
+    if (worldCount_ == world_.size()) world_.push_back(std::make_unique<WorldList>(ImGui::GetDrawListSharedData()));
+    WorldList& wl = *world_[worldCount_++];
+    wl.canvas = w.canvas;
+    ImDrawList& dl = wl.list;
+    dl._ResetForNewFrame();
+    dl.Flags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
+    dl.PushClipRect(ImVec2(-1e7f, -1e7f), ImVec2(1e7f, 1e7f));
+    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    for (size_t i = w.first; i < w.first + w.count && i < items_.size(); ++i) {
+      const UIDrawItem& item = items_[i];
+      if (!item.graphic || !FiniteRect(item.screenRect)) continue;
+      if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(dl, *image, item, 0.0f);
+      else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(dl, *text, item, 0.0f);
+    }
+  }
+}
+
+void CanvasPainter::DrawWorld(Engine& engine, const Camera& cam, const Matrix4x4& viewProj) {
+  if (!ready_ || !inFrame_) return;
+  if (!worldBuilt_) BuildWorldLists(engine);
+  const Vector3 eye = cam.transform().position();
+  for (size_t k = 0; k < worldCount_; ++k) {
+    const WorldList& wl = *world_[k];
+    const Canvas* c = wl.canvas.get();
+    if (!c || wl.list.VtxBuffer.empty()) continue;
+    if (!(cam.cullingMask & Layers::Bit(c->gameObject().layer()))) continue;
+    const Transform& t = c->transform();
+    const Vector3 facing = t.rotation() * Vector3::forward();
+    if (Vector3::Dot(eye - t.position(), facing) <= 0.0f) continue;  // seen from behind
+    const Matrix4x4 mvp = viewProj * t.localToWorldMatrix() * ListToObject();
+    if (!FiniteMatrix(mvp)) continue;
+    RenderWorldList(wl.list, mvp);
+  }
+}
+
+void CanvasPainter::RenderWorldList(const ImDrawList& list, const Matrix4x4& mvp) {
+  glUseProgram(worldProgram_.id());
+  float m[16];
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) m[c * 4 + r] = mvp.m[c][r];
+  glUniformMatrix4fv(worldMvp_, 1, GL_FALSE, m);
+  glUniform1i(worldTex_, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glBindVertexArray(worldVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, worldVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
+               list.VtxBuffer.Data, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, worldEbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
+               list.IdxBuffer.Data, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const ImDrawCmd& cmd : list.CmdBuffer) {
+    if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                             sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))),
+                             static_cast<GLint>(cmd.VtxOffset));
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void CanvasPainter::Draw(Engine& engine, int width, int height) {
+  if (!ready_) return;
+  if (!inFrame_) BeginFrame(width, height);
+  inFrame_ = false;
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   if (EventSystem* es = engine.FindSystem<EventSystem>()) {
     es->CollectDrawList(items_);
@@ -145,8 +321,45 @@ void CanvasPainter::Draw(Engine& engine, int width, int height) {
       else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(dl, *text, item, h);
     }
   }
+  DrawAds(dl, width, height);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void CanvasPainter::DrawAds(ImDrawList& dl, int width, int height) {
+  const AdsOverlay::Layout l = AdsOverlay::LayoutFor(width, height);
+  if (!l.banner && !l.interstitial) return;
+  const float h = static_cast<float>(height);
+  auto P = [h](Vector2 p) { return ImVec2(p.x, h - p.y); };
+  auto box = [&](const Rect& r, ImU32 fill, ImU32 edge, float round) {
+    dl.AddRectFilled(P({r.xMin(), r.yMax()}), P({r.xMax(), r.yMin()}), fill, round);
+    dl.AddRect(P({r.xMin(), r.yMax()}), P({r.xMax(), r.yMin()}), edge, round, 0, 2.0f);
+  };
+  auto centred = [&](const char* text, Vector2 centre, float px, ImU32 col) {
+    ImFont* font = FontFor(px);
+    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.0f, text);
+    dl.AddText(font, px, ImVec2(centre.x - size.x * 0.5f, h - centre.y - size.y * 0.5f), col, text);
+  };
+  const ImU32 edge = IM_COL32(250, 200, 60, 255), ink = IM_COL32(255, 255, 255, 255);
+  if (l.banner) {
+    const Rect& r = l.bannerRect;
+    box(r, IM_COL32(40, 40, 48, 235), edge, 0.0f);
+    centred("AD BANNER (stand-in, no real advert)", r.center(), std::min(r.height * 0.4f, r.width / 22.0f), ink);
+    return;
+  }
+  const Rect& r = l.panelRect;
+  box(r, IM_COL32(20, 20, 28, 245), edge, 0.0f);
+  const float px = std::min(r.width, r.height) / 14.0f;
+  centred("ADVERTISEMENT", {r.center().x, r.center().y + px}, px, edge);
+  centred("stand-in interstitial: no real advert is shown", {r.center().x, r.center().y - px * 0.6f}, px * 0.55f,
+          ink);
+  const Rect& c = l.closeRect;
+  box(c, IM_COL32(200, 50, 40, 255), ink, c.width * 0.2f);
+  const float k = c.width * 0.28f;
+  const Vector2 m = c.center();
+  dl.AddLine(P({m.x - k, m.y - k}), P({m.x + k, m.y + k}), ink, c.width * 0.1f);
+  dl.AddLine(P({m.x - k, m.y + k}), P({m.x + k, m.y - k}), ink, c.width * 0.1f);
+  centred("Close", {m.x, c.yMin() - px * 0.35f}, px * 0.4f, ink);
 }
 
 void CanvasPainter::DrawImage(ImDrawList& dl, const Image& image, const UIDrawItem& item, float height) {

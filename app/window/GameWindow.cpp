@@ -59,6 +59,7 @@ struct GameWindow::Impl {
   void DrawNow() {
     Engine* e = Engine::TryCurrent();
     if (!e) return;
+    painter.BeginFrame(drawW, drawH);
     renderer.BeginFrame(drawW, drawH);
     renderer.DrawCameras(e->System<RenderSystem>());
     renderer.BindFrame();
@@ -144,6 +145,9 @@ bool GameWindow::Open(int width, int height, bool vsync, const std::string& titl
     Close();
     return false;
   }
+  m.renderer.SetWorldOverlay([&m](const Camera& cam, const Matrix4x4& viewProj) {
+    if (Engine* e = Engine::TryCurrent()) m.painter.DrawWorld(*e, cam, viewProj);
+  });
   Log::Info(std::string("Window: ") + (driver ? driver : "?") + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -199,15 +203,20 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   }
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  if (!m.renderer.ReadFrame(rgba, w, h)) {
+  if (!ReadFrame(rgba, w, h)) {
     error = "cannot read the frame back from OpenGL";
     return false;
   }
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque; blending leaves alpha < 1
   if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
     error = "cannot write " + path;
     return false;
   }
+  return true;
+}
+
+bool GameWindow::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!impl_->window || !impl_->renderer.ReadFrame(rgba, width, height)) return false;
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque; blending leaves alpha < 1
   return true;
 }
 

@@ -7,8 +7,10 @@
 // frame shown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/window/GlRenderer.h"
 
@@ -35,6 +37,8 @@ class GameWindow {
   void Frame(Engine& engine, float dt);
   /// Writes the last frame as a PNG.
   bool SaveScreenshot(const std::string& path, std::string& error);
+  /// The last frame's pixels as opaque RGBA8, top row first (tests and benchmarks).
+  bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
   /// Closes audio, GL and the window (safe to call twice).
   void Close();
 

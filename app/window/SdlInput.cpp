@@ -6,7 +6,9 @@
 #include <cmath>
 #include <optional>
 
+#include "app/window/AdsOverlay.h"
 #include "engine/input/Cursor.h"
+#include "engine/platform/Ads.h"
 #include "engine/input/Input.h"
 
 namespace dl::window {
@@ -66,6 +68,9 @@ void SdlInput::Close() {
   heldKeys_.clear();
   relative_ = grabbed_ = false;
   shown_ = -1;
+  havePoint_ = false;
+  capture_ = CursorCapture{};
+  for (bool& t : adsTook_) t = false;
 }
 
 int SdlInput::TouchId(int64_t finger, bool create) {
@@ -86,6 +91,14 @@ void SdlInput::ReleaseAll() {
   fingers_.clear();
 }
 
+void SdlInput::PointAt(Vector2 p) {
+  Input::SetMouse(p);
+  // A free cursor points without turning the view: its move is cancelled out of the look axes.
+  if (havePoint_) Input::AddMouseMotion(lastPoint_ - p);
+  lastPoint_ = p;
+  havePoint_ = true;
+}
+
 void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
   const float sx = static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, s.windowW));
   const float sy = static_cast<float>(s.drawableH) / static_cast<float>(std::max(1, s.windowH));
@@ -102,6 +115,7 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       std::optional<KeyCode> k = FromScancode(ev.key.keysym.scancode);
       if (!k) break;
       const bool down = ev.type == SDL_KEYDOWN;
+      if (down && *k == KeyCode::Escape) capture_.OnEscape();
       Input::SetKeyState(*k, down);
       const int code = static_cast<int>(*k);
       std::erase(heldKeys_, code);
@@ -110,8 +124,9 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
     }
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (relative_) Input::AddMouseMotion({static_cast<float>(ev.motion.xrel) * sx, -static_cast<float>(ev.motion.yrel) * sy});
-      else Input::SetMouse(mouseAt(ev.motion.x, ev.motion.y));
+      if (CursorCapture::Captured() && relative_)
+        Input::AddMouseMotion({static_cast<float>(ev.motion.xrel) * sx, -static_cast<float>(ev.motion.yrel) * sy});
+      else PointAt(mouseAt(ev.motion.x, ev.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -119,8 +134,19 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       const int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1
                   : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (b < 0) break;
-      if (!relative_) Input::SetMouse(mouseAt(ev.button.x, ev.button.y));
-      Input::SetMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN);
+      if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        const bool free = !CursorCapture::Captured();
+        const Vector2 at = mouseAt(ev.button.x, ev.button.y);
+        if (free) PointAt(at);
+        adsTook_[b] = free && AdsOverlay::OnPress(at, s.drawableW, s.drawableH);
+        if (adsTook_[b]) break;
+        if (capture_.OnButtonDown(b, at) == CursorCapture::Press::PassOn) Input::SetMouseButton(b, true);
+      } else if (adsTook_[b]) {
+        adsTook_[b] = false;
+      } else if (capture_.OnButtonUp(b)) {
+        if (!CursorCapture::Captured()) PointAt(mouseAt(ev.button.x, ev.button.y));
+        Input::SetMouseButton(b, false);
+      }
       break;
     }
     case SDL_FINGERDOWN:
@@ -129,6 +155,7 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const Vector2 p = fingerAt(ev.tfinger.x, ev.tfinger.y);
       if (ev.type == SDL_FINGERDOWN) {
+        if (AdsOverlay::OnPress(p, s.drawableW, s.drawableH)) break;  // its moves and lift are dropped too
         Input::BeginTouch(TouchId(ev.tfinger.fingerId, true), p);
       } else {
         const int id = TouchId(ev.tfinger.fingerId, false);
@@ -153,7 +180,10 @@ void SdlInput::Handle(const SDL_Event& ev, const Sizes& s) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAll();
+        capture_.OnFocusLost();
+      }
       break;
     default: break;
   }
@@ -169,6 +199,8 @@ void SdlInput::BeforeFrame(SDL_Window* window) {
     g.leftStickButton = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_LEFTSTICK) != 0;
     Input::SetGamepad(g);
   }
+  // An advert over the game needs the pointer for its close button.
+  if (Ads::interstitialShowing() && CursorCapture::Captured()) Cursor::SetLockState(CursorLockMode::None);
   const CursorLockMode lock = Cursor::lockState();
   const bool relative = lock == CursorLockMode::Locked;
   if (relative != relative_) {

@@ -1,10 +1,14 @@
 // SdlInput: SDL's keyboard, mouse, touch and gamepad events fed to the engine's Input injection.
 //  - Keys: the keys KeyCode names, by scancode (layout independent, as WASD play wants); auto-repeat is
 //    ignored. Losing the window focus releases everything held.
-//  - Mouse: one pointer (the UI's id -1). Its position goes to Input::SetMouse in drawable pixels with the
-//    origin at the bottom left; while the cursor is locked (relative mode) the motion goes to
-//    Input::AddMouseMotion instead. Input derives "Mouse X"/"Mouse Y" from both. Mouse events SDL makes
-//    up from touches (which == SDL_TOUCH_MOUSEID) are dropped.
+//  - Mouse: one pointer (the UI's id -1). While the cursor is free its position goes to Input::SetMouse
+//    in drawable pixels with the origin at the bottom left, and the move is cancelled out of the look
+//    axes (an equal and opposite Input::AddMouseMotion), so pointing at a button does not turn the view;
+//    while it is captured (locked, relative mode) the motion goes to Input::AddMouseMotion and looks.
+//    Presses and releases go through CursorCapture (CursorCapture.h: a click in the view captures, Escape
+//    and focus loss free), after the advertising overlay (AdsOverlay.h), which takes presses on what it
+//    shows, touches included. Mouse events SDL makes up from touches (which == SDL_TOUCH_MOUSEID) are
+//    dropped.
 //  - Touches: SDL fingers become touches with small ids (0, 1, ... in the order they went down, reused
 //    once lifted); touches SDL makes up from the mouse (SDL_MOUSE_TOUCHID) are dropped.
 //  - Gamepad: the first game controller's sticks (y up, a 0.2 radial dead zone), south button and left
@@ -14,6 +18,9 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "app/window/CursorCapture.h"
+#include "engine/core/Math.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -36,6 +43,7 @@ class SdlInput {
 
  private:
   int TouchId(int64_t finger, bool create);
+  void PointAt(Vector2 p);
   void ReleaseAll();
 
   struct Finger {
@@ -49,6 +57,10 @@ class SdlInput {
   bool grabbed_ = false;
   int shown_ = -1;
   std::vector<int> heldKeys_;
+  CursorCapture capture_;
+  Vector2 lastPoint_;
+  bool havePoint_ = false;
+  bool adsTook_[3] = {false, false, false};
 };
 
 }  // namespace dl::window

@@ -47,6 +47,7 @@ std::string UserPrefsFile() {
 
 int RunWindow(Engine& engine, const WindowOptions& o) {
   const bool screenshot = !o.screenshotFile.empty();
+  RunLog runLog;  // for the dump
   std::vector<RunnerAction> actions;
   if (!o.inputFile.empty()) {
     std::string error;
@@ -92,12 +93,15 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     for (int f = 0; frames == 0 || f < frames; ++f) {
       if (!win.PumpEvents()) break;
-      while (next < actions.size() && actions[next].frame <= f) ApplyRunnerAction(actions[next++]);
+      // Scripts are in the design space: the same script means the same in a window of any size.
+      const Vector2 drawable(static_cast<float>(win.drawableWidth()), static_cast<float>(win.drawableHeight()));
+      while (next < actions.size() && actions[next].frame <= f) ApplyRunnerAction(actions[next++], drawable);
       const uint64_t now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(static_cast<double>(now - last) / freq);
       last = now;
       // A shot steps a fixed frame so it shows the same moment every run; play follows the clock.
-      if (screenshot) dt = 1.0f / 60.0f;
+      if (o.dt) dt = *o.dt;
+      else if (screenshot) dt = 1.0f / 60.0f;
       else dt = std::clamp(dt, 1e-4f, kMaxFrameSeconds);
       win.Frame(engine, dt);
     }
@@ -109,10 +113,14 @@ int RunWindow(Engine& engine, const WindowOptions& o) {
         exitCode = 1;
       }
     }
+    if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, runLog)) exitCode = 1;
   }
   // The scene's teardown may still write prefs: shut the engine down first, then flush and close.
   engine.Shutdown();
-  Prefs::Close();
+  if (!Prefs::Close()) {
+    std::fprintf(stderr, "dustline: this run's prefs were not saved (see the prefs errors above)\n");
+    exitCode = 1;
+  }
   win.Close();
   return exitCode;
 }

@@ -6,9 +6,13 @@
 // the real frame time (clamped to kMaxFrameSeconds) until the window closes or, when options.frames > 0,
 // that many frames have run. With screenshotFile set it steps a fixed 1/60 s a frame instead (so a shot
 // is the same every run), renders without waiting for vsync, and writes the last frame as a PNG.
-// An input script (the headless runner's format) is replayed by frame number, as headless.
-// On the way out the prefs are flushed (Prefs::Close) and the engine shut down.
-// Errors: no display, no OpenGL 3.3 or a bad script give one line on stderr and exit code 1.
+// options.dt, when set, replaces the clock (play and shots alike) with that fixed frame length.
+// An input script (the headless runner's format) is replayed by frame number, as headless; its pointer
+// positions are in the 720x1280 design space and are scaled to the window's pixels.
+// With dumpFile set the headless runner's dump is written after the last frame (after the screenshot).
+// On the way out the engine is shut down and the prefs flushed (Prefs::Close).
+// Errors: no display, no OpenGL 3.3, a bad script, a dump or shot not written, or prefs that could not be
+// saved give exit code 1 (the first three with one line on stderr).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,10 @@ struct WindowOptions {
   /// Frames to run; 0 runs until the window closes.
   int frames = 0;
   std::string inputFile;
+  /// Write the dump of the final state here.
+  std::string dumpFile;
+  /// A fixed frame length in seconds instead of the clock (a shot's default is 1/60).
+  std::optional<float> dt;
   /// The prefs store; empty: the user's store (a fresh temporary one for screenshots).
   std::string prefsFile;
   std::optional<uint64_t> seed;

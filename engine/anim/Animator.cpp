@@ -119,6 +119,17 @@ void Animator::Play(int stateHash) {
 
 // ---- parameters --------------------------------------------------------------------------------
 
+namespace {
+// Appends rather than `"#" + std::to_string(...)`: GCC 12 at -O3 reports a false -Wrestrict on the latter.
+std::string ParamLabel(const std::string* stored, int hash, std::string_view name) {
+  if (!name.empty()) return std::string(name);
+  if (stored) return *stored;
+  std::string label(1, '#');
+  label += std::to_string(hash);
+  return label;
+}
+}  // namespace
+
 Animator::Param* Animator::FindParam(int hash) {
   for (Param& p : params_)
     if (p.hash == hash) return &p;
@@ -128,7 +139,7 @@ Animator::Param* Animator::FindParam(int hash) {
 Animator::Param* Animator::Write(int hash, std::string_view name, Type type) {
   Sync();
   Param* p = FindParam(hash);
-  const std::string label = name.empty() ? (p ? p->name : "#" + std::to_string(hash)) : std::string(name);
+  const std::string label = ParamLabel(p ? &p->name : nullptr, hash, name);
   if (!p) {
     if (active_) {
       WarnOnce(hash, Where() + ": parameter '" + label + "' does not exist in controller '" + active_->name() +
@@ -148,7 +159,7 @@ Animator::Param* Animator::Write(int hash, std::string_view name, Type type) {
 const Animator::Param* Animator::Read(int hash, std::string_view name, Type type) {
   Sync();
   const Param* p = FindParam(hash);
-  const std::string label = name.empty() ? (p ? p->name : "#" + std::to_string(hash)) : std::string(name);
+  const std::string label = ParamLabel(p ? &p->name : nullptr, hash, name);
   if (!p) {
     WarnOnce(hash, Where() + ": no parameter '" + label + "'");
     return nullptr;

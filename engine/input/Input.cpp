@@ -170,6 +170,9 @@ void Input::AddMouseMotion(Vector2 pixels) {
 void Input::SetAxisValue(std::string_view name, float value) {
   if (InputSystem* s = Writer("SetAxisValue")) s->SetAxisValue(name, value);
 }
+void Input::RegisterAxis(std::string_view name) {
+  if (InputSystem* s = Writer("RegisterAxis")) s->RegisterAxis(name);
+}
 void Input::BeginTouch(int fingerId, Vector2 position) {
   if (InputSystem* s = Writer("BeginTouch")) s->BeginTouch(fingerId, position);
 }

@@ -12,8 +12,9 @@
 // GetAxis smooths them on unscaled time the classic way: towards the keys at 3 units a second, back to 0
 // at 3 a second, snapping to 0 first when the direction reverses. A value injected with SetAxisValue is
 // held until changed and added, unsmoothed, to what the devices give (GetAxis and GetAxisRaw alike;
-// clamped to -1..1 for Horizontal/Vertical); any other injected name reads exactly its value. Reading a
-// name that is neither built in nor injected logs an error once per name and reads 0.
+// clamped to -1..1 for Horizontal/Vertical). Other axes exist only once registered (RegisterAxis) and
+// read exactly their injected value; injecting an unknown name is refused with a warning. Reading a
+// name that is neither built in nor registered logs an error once per name and reads 0.
 // The state lives per engine, so every new engine (every test) starts with nothing held.
 //
 // Touches come only from Begin/Move/End/CancelTouch; the mouse is never a touch. Phases are derived per
@@ -99,6 +100,8 @@ class Input {
   /// Relative motion (a locked cursor moves without changing position).
   static void AddMouseMotion(Vector2 pixels);
   static void SetAxisValue(std::string_view name, float value);
+  /// Makes an axis beyond the built-in four known (it reads its injected value).
+  static void RegisterAxis(std::string_view name);
   static void BeginTouch(int fingerId, Vector2 position);
   static void MoveTouch(int fingerId, Vector2 position);
   static void EndTouch(int fingerId);

@@ -89,15 +89,10 @@ float InputSystem::KeyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode pos
   return v;
 }
 
-const float* InputSystem::Injected(std::string_view name) const {
-  for (const auto& [n, v] : injectedAxes_)
-    if (n == name) return &v;
-  return nullptr;
-}
-
 std::optional<float> InputSystem::Axis(std::string_view name, bool raw) const {
-  const float* inj = Injected(name);
-  float extra = inj ? *inj : 0.0f;
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return std::nullopt;
+  const float extra = it->second;
   if (name == "Mouse X") return mouseDelta_.x * Input::kMouseAxisScale + extra;
   if (name == "Mouse Y") return mouseDelta_.y * Input::kMouseAxisScale + extra;
   // Only the keys are smoothed; an injected value counts at once.
@@ -109,14 +104,11 @@ std::optional<float> InputSystem::Axis(std::string_view name, bool raw) const {
     float keys = raw ? KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow) : smoothVertical_;
     return Mathf::Clamp(keys + extra, -1.0f, 1.0f);
   }
-  if (inj) return *inj;
-  return std::nullopt;
+  return extra;
 }
 
 void InputSystem::ReportUnknownAxis(std::string_view name) {
-  for (const auto& n : unknownAxesLogged_)
-    if (n == name) return;
-  unknownAxesLogged_.emplace_back(name);
+  if (!unknownAxesLogged_.emplace(name).second) return;
   Log::Error("Input: axis \"" + std::string(name) +
              "\" is not set up (built in: Mouse X, Mouse Y, Horizontal, Vertical); it reads 0");
 }
@@ -159,12 +151,22 @@ void InputSystem::SetAxisValue(std::string_view name, float value) {
     Log::Warning("Input: SetAxisValue(\"" + std::string(name) + "\") got a non-finite value; ignored");
     return;
   }
-  for (auto& [n, v] : injectedAxes_)
-    if (n == name) {
-      v = value;
-      return;
-    }
-  injectedAxes_.emplace_back(std::string(name), value);
+  auto it = axes_.find(name);
+  if (it == axes_.end()) {
+    Log::Warning("Input: SetAxisValue(\"" + std::string(name) +
+                 "\"): no such axis (built in: Mouse X, Mouse Y, Horizontal, Vertical; others must be registered); "
+                 "ignored");
+    return;
+  }
+  it->second = value;
+}
+
+void InputSystem::RegisterAxis(std::string_view name) {
+  if (name.empty()) {
+    Log::Warning("Input: RegisterAxis got an empty name; ignored");
+    return;
+  }
+  axes_.emplace(std::string(name), 0.0f);
 }
 
 InputSystem::RawTouch* InputSystem::FindTouch(int id) {

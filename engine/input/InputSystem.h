@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,14 +39,17 @@ class InputSystem final : public EngineSystem {
   bool mousePresent() const { return mousePresent_; }
   const std::vector<Touch>& touches() const { return frameTouches_; }
   const GamepadState& gamepad() const { return gamepad_; }
-  /// nullopt for a name that is neither built in nor injected.
+  /// nullopt for a name that is neither built in nor registered.
   std::optional<float> Axis(std::string_view name, bool raw) const;
 
   // ---- injection ----
   void SetKey(KeyCode k, bool down);
   void SetMouse(Vector2 position);
   void AddMouseMotion(Vector2 pixels);
+  /// Refused with a warning for a name that is neither built in nor registered.
   void SetAxisValue(std::string_view name, float value);
+  /// Makes name a known axis (reads its injected value, 0 until set). Built-in names are known already.
+  void RegisterAxis(std::string_view name);
   void BeginTouch(int id, Vector2 position);
   void MoveTouch(int id, Vector2 position);
   void EndTouch(int id, const Vector2* position, bool canceled);
@@ -76,7 +81,6 @@ class InputSystem final : public EngineSystem {
   };
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   float KeyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) const;
-  const float* Injected(std::string_view name) const;
   RawTouch* FindTouch(int id);
 
   std::array<KeyState, kKeyCodeCount> keys_{};
@@ -86,9 +90,12 @@ class InputSystem final : public EngineSystem {
   std::vector<RawTouch> rawTouches_;
   std::vector<Touch> frameTouches_;
   GamepadState rawGamepad_, gamepad_;
-  std::vector<std::pair<std::string, float>> injectedAxes_;
+  // The known axes and their injected values: only these are kept, so a script naming thousands of other
+  // axes costs nothing. Ordered for lookup by string_view.
+  std::map<std::string, float, std::less<>> axes_{{"Mouse X", 0.0f}, {"Mouse Y", 0.0f}, {"Horizontal", 0.0f},
+                                                  {"Vertical", 0.0f}};
   float smoothHorizontal_ = 0, smoothVertical_ = 0;
-  std::vector<std::string> unknownAxesLogged_;
+  std::set<std::string, std::less<>> unknownAxesLogged_;
   std::vector<Ref<ActionInput>> actionInputs_;
   std::vector<Ref<ActionInput>> scratch_;
 };

@@ -26,6 +26,7 @@ nav::MotorParams ParamsOf(const PathAgent& a) {
   p.stoppingDistance = a.endReachedDistance;
   p.autoBraking = false;
   p.updateRotation = a.updateRotation;
+  p.baseOffset = a.baseOffset;
   return p;
 }
 

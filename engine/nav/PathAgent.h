@@ -38,6 +38,8 @@ class PathAgent : public Behaviour {
   bool updateRotation = true;
   float radius = 0.5f;
   float height = 2.0f;
+  /// The transform's height above the graph's surface (negative: the pivot lies below the feet).
+  float baseOffset = 0.0f;
   float endReachedDistance = 0.2f;
   float repathRate = 0.5f;       // seconds
   float repathDistance = 0.25f;  // destination movement that plans again at once

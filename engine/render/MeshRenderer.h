@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace dl {
 

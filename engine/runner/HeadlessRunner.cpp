@@ -1,12 +1,16 @@
 #include "engine/runner/HeadlessRunner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "engine/runner/RunnerBindings.h"
@@ -27,14 +31,123 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
-// Collects every log line while the runner runs, for the dump.
-class RunnerLog : public LogSink {
+json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+// A value as the script wrote it, cut short, for warnings.
+std::string Shown(const json& v) {
+  std::string t = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  return t.size() > 40 ? t.substr(0, 37) + "..." : t;
+}
+
+// Reads one action's fields. Every reader checks the JSON type and range before converting (nlohmann's
+// get<> throws on a wrong type and a double out of range is undefined behaviour as an int); on a bad
+// value it records why and returns false.
+class ActionFields {
  public:
-  void Write(const LogLine& line) override { lines.emplace_back(static_cast<int>(line.level), line.text); }
-  std::vector<std::pair<int, std::string>> lines;
+  explicit ActionFields(const json& a) : a_(a) {}
+  bool Has(const char* k) const { return a_.find(k) != a_.end(); }
+  const std::string& why() const { return why_; }
+
+  bool Int(const char* k, long long lo, long long hi, int& out) {
+    const json& v = *a_.find(k);
+    bool fits = false;
+    if (v.is_number_unsigned())
+      fits = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+             (lo <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(lo));
+    else if (v.is_number_integer()) fits = v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    if (!fits) {
+      why_ = std::string("\"") + k + "\" must be a whole number from " + std::to_string(lo) + " to " +
+             std::to_string(hi) + ", not " + Shown(v);
+      return false;
+    }
+    out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+  }
+  bool Float(const char* k, float& out) {
+    const json& v = *a_.find(k);
+    const double d = v.is_number() ? v.get<double>() : 0.0;
+    if (!v.is_number() || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+      why_ = std::string("\"") + k + "\" must be a finite number, not " + Shown(v);
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  bool Bool(const char* k, bool& out) {
+    const json& v = *a_.find(k);
+    if (!v.is_boolean()) {
+      why_ = std::string("\"") + k + "\" must be true or false, not " + Shown(v);
+      return false;
+    }
+    out = v.get<bool>();
+    return true;
+  }
+  bool String(const char* k, std::string& out) {
+    const json& v = *a_.find(k);
+    if (!v.is_string()) {
+      why_ = std::string("\"") + k + "\" must be a string, not " + Shown(v);
+      return false;
+    }
+    out = v.get<std::string>();
+    return true;
+  }
+  bool Missing(const char* what) {
+    why_ = std::string("needs ") + what;
+    return false;
+  }
+  bool Fail(std::string why) {
+    why_ = std::move(why);
+    return false;
+  }
+
+ private:
+  const json& a_;
+  std::string why_;
 };
 
-json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
+bool ParseAction(RunnerAction& r, ActionFields& f) {
+  if (!f.Has("frame")) return f.Missing("a \"frame\"");
+  if (!f.Int("frame", 0, kIntMax, r.frame)) return false;
+  const char* kinds[] = {"key", "axis", "pointer", "click"};
+  const char* kind = nullptr;
+  for (const char* k : kinds) {
+    if (!f.Has(k)) continue;
+    if (kind) return f.Fail(std::string("has both \"") + kind + "\" and \"" + k + "\"");
+    kind = k;
+  }
+  if (!kind) return f.Missing("one of \"key\", \"axis\", \"pointer\" or \"click\"");
+  const std::string k = kind;
+  if (k == "key") {
+    r.kind = RunnerAction::Kind::Key;
+    if (!f.String("key", r.name)) return false;
+    r.down = true;
+    if (f.Has("down") && !f.Bool("down", r.down)) return false;
+    if (!runner::IsKnownKey(r.name)) return f.Fail("unknown key \"" + r.name + "\"");
+  } else if (k == "axis") {
+    r.kind = RunnerAction::Kind::Axis;
+    if (!f.String("axis", r.name)) return false;
+    if (!f.Has("value")) return f.Missing("a numeric \"value\"");
+    if (!f.Float("value", r.value)) return false;
+  } else if (k == "pointer") {
+    r.kind = RunnerAction::Kind::Pointer;
+    std::string phase;
+    if (!f.String("pointer", phase)) return false;
+    if (phase == "down") r.pointerPhase = 0;
+    else if (phase == "move") r.pointerPhase = 1;
+    else if (phase == "up") r.pointerPhase = 2;
+    else return f.Fail("\"pointer\" must be \"down\", \"move\" or \"up\", not " + Shown(phase));
+    r.pointerId = -1;  // the mouse when no id is given
+    if (f.Has("id") && !f.Int("id", -1, kIntMax, r.pointerId)) return false;
+    if (!f.Has("x") || !f.Has("y")) return f.Missing("numeric \"x\" and \"y\"");
+    if (!f.Float("x", r.position.x) || !f.Float("y", r.position.y)) return false;
+  } else {
+    r.kind = RunnerAction::Kind::Click;
+    if (!f.String("click", r.name)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -45,56 +158,22 @@ bool ParseInputScript(const std::string& text, std::vector<RunnerAction>& out, s
     error = "the input script is not valid JSON";
     return false;
   }
-  if (!doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) {
+  auto list = doc.is_object() ? doc.find("actions") : doc.end();
+  if (!doc.is_object() || list == doc.end() || !list->is_array()) {
     error = "the input script must be an object with an \"actions\" array";
     return false;
   }
   int index = 0;
-  for (const json& a : doc["actions"]) {
+  for (const json& a : *list) {
     std::string where = "action " + std::to_string(index++);
-    if (!a.is_object() || !a.contains("frame") || !a["frame"].is_number_integer() || a["frame"].get<int>() < 0) {
-      warnings.push_back(where + ": needs a non-negative integer \"frame\"; skipped");
+    if (!a.is_object()) {
+      warnings.push_back(where + " is not an object; skipped");
       continue;
     }
     RunnerAction r;
-    r.frame = a["frame"].get<int>();
-    if (a.contains("key") && a["key"].is_string()) {
-      r.kind = RunnerAction::Kind::Key;
-      r.name = a["key"].get<std::string>();
-      r.down = a.value("down", true);
-      if (!runner::IsKnownKey(r.name)) {
-        warnings.push_back(where + ": unknown key \"" + r.name + "\"; skipped");
-        continue;
-      }
-    } else if (a.contains("axis") && a["axis"].is_string()) {
-      r.kind = RunnerAction::Kind::Axis;
-      r.name = a["axis"].get<std::string>();
-      if (!a.contains("value") || !a["value"].is_number()) {
-        warnings.push_back(where + ": an axis needs a numeric \"value\"; skipped");
-        continue;
-      }
-      r.value = a["value"].get<float>();
-    } else if (a.contains("pointer") && a["pointer"].is_string()) {
-      r.kind = RunnerAction::Kind::Pointer;
-      std::string phase = a["pointer"].get<std::string>();
-      if (phase == "down") r.pointerPhase = 0;
-      else if (phase == "move") r.pointerPhase = 1;
-      else if (phase == "up") r.pointerPhase = 2;
-      else {
-        warnings.push_back(where + ": pointer must be \"down\", \"move\" or \"up\"; skipped");
-        continue;
-      }
-      if (!a.contains("x") || !a.contains("y") || !a["x"].is_number() || !a["y"].is_number()) {
-        warnings.push_back(where + ": a pointer needs numeric \"x\" and \"y\"; skipped");
-        continue;
-      }
-      r.pointerId = a.value("id", -1);
-      r.position = {a["x"].get<float>(), a["y"].get<float>()};
-    } else if (a.contains("click") && a["click"].is_string()) {
-      r.kind = RunnerAction::Kind::Click;
-      r.name = a["click"].get<std::string>();
-    } else {
-      warnings.push_back(where + ": needs one of \"key\", \"axis\", \"pointer\" or \"click\"; skipped");
+    ActionFields f(a);
+    if (!ParseAction(r, f)) {
+      warnings.push_back(where + ": " + f.why() + "; skipped");
       continue;
     }
     out.push_back(std::move(r));
@@ -118,15 +197,23 @@ bool LoadInputScript(const std::string& path, std::vector<RunnerAction>& out, st
   return true;
 }
 
-void ApplyRunnerAction(const RunnerAction& a) {
+void ApplyRunnerAction(const RunnerAction& a, Vector2 screen) {
   switch (a.kind) {
     case RunnerAction::Kind::Key: runner::SetKey(a.name, a.down); break;
     case RunnerAction::Kind::Axis: runner::SetAxis(a.name, a.value); break;
-    case RunnerAction::Kind::Pointer: runner::Pointer(a.pointerId, a.pointerPhase, a.position); break;
+    case RunnerAction::Kind::Pointer: {
+      const Vector2 p(a.position.x * screen.x / kScriptWidth, a.position.y * screen.y / kScriptHeight);
+      runner::Pointer(a.pointerId, a.pointerPhase, p);
+      break;
+    }
     case RunnerAction::Kind::Click:
       if (!runner::Click(a.name)) Log::Warning("Runner: no UI element at \"" + a.name + "\" to click");
       break;
   }
+}
+
+void ApplyRunnerAction(const RunnerAction& a) {
+  ApplyRunnerAction(a, Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
 }
 
 std::string DumpState(Engine& engine, const std::vector<std::pair<int, std::string>>& logLines) {
@@ -173,14 +260,18 @@ std::string DumpState(Engine& engine, const std::vector<std::pair<int, std::stri
   return d.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-int RunHeadless(Engine& engine, const RunnerOptions& o) {
-  RunnerLog logSink;
-  Log::AddSink(&logSink);
-  struct Unhook {
-    RunnerLog* s;
-    ~Unhook() { Log::RemoveSink(s); }
-  } unhook{&logSink};
+bool WriteDump(Engine& engine, const std::string& path, const RunLog& log) {
+  const std::string dump = DumpState(engine, log.lines);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out || !(out << dump) || !out.flush()) {
+    Log::Error("Runner: cannot write the dump to " + path);
+    return false;
+  }
+  return true;
+}
 
+int RunHeadless(Engine& engine, const RunnerOptions& o) {
+  RunLog log;
   std::vector<RunnerAction> actions;
   if (!o.inputFile.empty()) {
     std::string error;
@@ -193,24 +284,24 @@ int RunHeadless(Engine& engine, const RunnerOptions& o) {
   if (o.prefsFile.empty()) Prefs::OpenTemporary();
   else Prefs::Open(o.prefsFile);
   runner::PrepareHeadless();
-  if (!engine.LoadSceneNow(o.scene)) return 1;
+  if (!engine.LoadSceneNow(o.scene)) {
+    Prefs::Close();
+    return 1;
+  }
   size_t next = 0;
   for (int f = 0; f < o.frames; ++f) {
     while (next < actions.size() && actions[next].frame <= f) ApplyRunnerAction(actions[next++]);
     engine.Step(o.dt);
   }
-  Prefs::SaveIfDirty();
-  if (!o.dumpFile.empty()) {
-    std::string dump = DumpState(engine, logSink.lines);
-    std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << dump)) {
-      Log::Error("Runner: cannot write the dump to " + o.dumpFile);
-      Prefs::Close();
-      return 1;
-    }
+  int code = 0;
+  Prefs::SaveIfDirty();  // before the dump, so its log shows a failed save
+  if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, log)) code = 1;
+  // Closing flushes a real store and removes a temporary one.
+  if (!Prefs::Close()) {
+    Log::Error("Runner: this run's prefs were not saved (see the prefs errors above)");
+    code = 1;
   }
-  Prefs::Close();  // flushes a real store; removes a temporary one
-  return 0;
+  return code;
 }
 
 }  // namespace dl

@@ -38,8 +38,8 @@ bool Click(const std::string& path) {
 
 std::vector<TextEntry> CollectTexts() {
   std::vector<TextEntry> out;
-  for (Text* t : CurrentScene().FindObjectsOfType<Text>(true))
-    out.push_back({t->gameObject().Path(), t->text, t->gameObject().activeInHierarchy() && t->enabled()});
+  // Shown as the window draws it: a label under a hidden button or a disabled canvas is not seen.
+  for (Text* t : CurrentScene().FindObjectsOfType<Text>(true)) out.push_back({t->gameObject().Path(), t->text, t->IsShown()});
   return out;
 }
 

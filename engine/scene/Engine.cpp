@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Prefs.h"
 
 namespace dl {
 
@@ -164,7 +163,6 @@ void Engine::SwitchScene(int buildIndex) {
     Log::Error("LoadScene: no scene has build index " + std::to_string(buildIndex));
     return;
   }
-  Prefs::SaveIfDirty();
   auto systems = ordered_;
   for (auto* s : systems) s->OnSceneUnloading();
   scene_->ClearForLoad();
@@ -182,7 +180,8 @@ void Engine::SwitchScene(int buildIndex) {
 void Engine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  Prefs::SaveIfDirty();
+  auto systems = ordered_;
+  for (auto* s : systems) s->OnSceneUnloading();
   scene_->DestroyAll();
 }
 

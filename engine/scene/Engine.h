@@ -11,7 +11,7 @@
 //   systems' OnAfterRoutines (tweens)
 //   OnLateUpdate
 //   systems' OnAfterLateUpdate (visibility), OnRender
-//   end-of-frame destruction; systems' OnFrameEnd; a requested scene switch (prefs flushed first)
+//   end-of-frame destruction; systems' OnFrameEnd; a requested scene switch (systems' OnSceneUnloading first)
 #pragma once
 
 #include <algorithm>
@@ -41,7 +41,7 @@ class EngineSystem {
   virtual void OnAfterLateUpdate() {}
   virtual void OnRender() {}
   virtual void OnFrameEnd() {}
-  /// Before the old scene's objects are destroyed by a scene load.
+  /// Before the old scene's objects are destroyed by a scene load or by Shutdown.
   virtual void OnSceneUnloading() {}
   /// After the new scene's creation phase.
   virtual void OnSceneLoaded() {}
@@ -97,7 +97,7 @@ class Engine {
   void RequestLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
   Event<int> sceneLoaded;
-  /// Called at exit and by the window on close: prefs flushed, scene destroyed.
+  /// At exit and when the window closes: systems' OnSceneUnloading (prefs flush there), then the scene goes.
   void Shutdown();
 
  private:

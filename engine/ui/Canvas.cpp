@@ -1,14 +1,26 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 
 namespace dl {
 
+void Canvas::SetRenderMode(RenderMode mode) {
+  if (mode == RenderMode::ScreenSpaceCamera) {
+    Log::Warning("Canvas: " + gameObject().Path() +
+                 " cannot draw through a camera (no ScreenSpaceCamera mode); it stays as it was");
+    return;
+  }
+  renderMode_ = mode;
+}
+
 float Canvas::scaleFactor() const {
   const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+  if (root.isWorldSpace()) return 1.0f;
   const auto* scaler = root.GetComponent<CanvasScaler>();
   if (!scaler || !scaler->enabled()) return 1.0f;
   return scaler->scaleFactor();
@@ -28,6 +40,13 @@ Canvas& Canvas::rootCanvas() {
 }
 
 RectFrame Canvas::RootFrame(Vector2 pivot) const {
+  if (isWorldSpace()) {
+    const auto* rt = GetComponent<RectTransform>();
+    const Vector2 size = rt ? rt->sizeDelta : Vector2(100, 100);
+    RectFrame f;
+    f.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+    return f;
+  }
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   RectFrame f;
   f.scale = scaleFactor();

@@ -127,6 +127,10 @@ bool EventSystem::Click(SceneObject& element) {
     Log::Warning("EventSystem: cannot click " + element.Path() + ": " + why);
     return false;
   }
+  if (Canvas* c = Canvas::FindFor(element); c && c->rootCanvas().isWorldSpace()) {
+    Log::Warning("EventSystem: cannot click " + element.Path() + ": its canvas is drawn in the world and takes no input");
+    return false;
+  }
   es.clicks_.emplace_back(&element);
   return true;
 }
@@ -152,7 +156,8 @@ template <class F>
 void EventSystem::Walk(F&& visit) {
   sorted_.clear();
   for (const auto& r : canvases_)
-    if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
+    if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas() && !c->isWorldSpace())
+      sorted_.push_back(c);
   std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->registrationSerial < b->registrationSerial;
@@ -175,6 +180,22 @@ SceneObject* EventSystem::Raycast(Vector2 screenPoint) {
 void EventSystem::CollectDrawList(std::vector<UIDrawItem>& out) {
   out.clear();
   Walk([&](Graphic& g, const RectFrame& f) { out.push_back({&g, f.screenRect(), f.scale}); });
+}
+
+void EventSystem::CollectWorldDrawList(std::vector<UIDrawItem>& items, std::vector<WorldCanvasItems>& canvases) {
+  items.clear();
+  canvases.clear();
+  for (const auto& r : canvases_) {
+    Canvas* c = r.get();
+    if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas() || !c->isWorldSpace()) continue;
+    const auto* rt = c->GetComponent<RectTransform>();
+    const RectFrame frame = c->RootFrame(rt ? rt->pivot : Vector2(0.5f, 0.5f));
+    WorldCanvasItems w{c, items.size(), 0};
+    auto visit = [&](Graphic& g, const RectFrame& f) { items.push_back({&g, f.screenRect(), f.scale}); };
+    WalkObject(c->gameObject(), frame, true, visit);
+    w.count = items.size() - w.first;
+    canvases.push_back(w);
+  }
 }
 
 // ---- frame -------------------------------------------------------------------

@@ -26,8 +26,8 @@
 // press and release directly on an element for the next frame begin: down, up and click found by
 // bubbling from that element, at its screen centre, even when another element covers it. It is refused
 // (warning, false) when a real pointer could never click it: its object inactive, no enabled canvas
-// chain above it, or a button on the way with its image disabled. The control's own rules (interactable)
-// still apply when the click arrives.
+// chain above it, a button on the way with its image disabled, or a world-space canvas above it (those take
+// no input and are not raycast). The control's own rules (interactable) still apply when the click arrives.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +47,19 @@ class Graphic;
 class InputSystem;
 struct Touch;
 
-/// A graphic to draw with its screen rectangle and canvas scale (the window's draw list).
+/// A graphic to draw with its screen rectangle and canvas scale (the window's draw list). For a
+/// world-space canvas the rectangle is in the canvas's plane (see Canvas.h).
 struct UIDrawItem {
   Graphic* graphic = nullptr;
   Rect screenRect;
   float scale = 1;
+};
+
+/// The items of one world-space canvas in a world draw list.
+struct WorldCanvasItems {
+  Canvas* canvas = nullptr;
+  size_t first = 0;
+  size_t count = 0;
 };
 
 class EventSystem final : public EngineSystem {
@@ -73,8 +81,11 @@ class EventSystem final : public EngineSystem {
   // ---- queries ----
   /// The object of the topmost raycast-target graphic at the screen point, or nullptr.
   SceneObject* Raycast(Vector2 screenPoint);
-  /// Every shown graphic, back to front.
+  /// Every shown graphic of the screen-space canvases, back to front.
   void CollectDrawList(std::vector<UIDrawItem>& out);
+  /// Every shown graphic of the enabled world-space root canvases, back to front within each canvas,
+  /// with the canvases in registration order.
+  void CollectWorldDrawList(std::vector<UIDrawItem>& items, std::vector<WorldCanvasItems>& canvases);
 
   // ---- canvases (Canvas registers itself while enabled) ----
   void RegisterCanvas(Canvas& canvas);

@@ -6,7 +6,8 @@
 // size + sizeDelta; the pivot sits at anchoredPosition from the anchor point lerp(anchorMin-corner,
 // anchorMax-corner, pivot). rect() has its origin at the pivot. A root canvas's own rectangle is the
 // whole screen in canvas units (screen size / scale factor), its pivot at pivot * screen size; the
-// anchors, size and position of a root canvas's RectTransform are ignored. An element under no canvas is
+// anchors, size and position of a root canvas's RectTransform are ignored (a world-space canvas is a
+// panel of its own size in its plane instead: see Canvas.h). An element under no canvas is
 // laid out against the screen in pixels (it is never drawn).
 // Nothing is cached: every query walks up the hierarchy, so changes show at once.
 // Screen coordinates are pixels with the origin at the bottom left; GetWorldCorners gives them too (every

@@ -47,7 +47,13 @@ inline constexpr const char* ScoreTir = "ScoreTir";                  // best ran
 inline constexpr const char* Tutor = "Tutor";                        // 1 once the tutorial is done, 0
 
 // ---- deleted by the option buttons, written by nothing
-inline constexpr const char* LegacyDeleted[] = {"Point", "Point2", "Score", "Score2", "End1", "End2"};
+inline constexpr const char* Point = "Point";
+inline constexpr const char* Point2 = "Point2";
+inline constexpr const char* Score = "Score";
+inline constexpr const char* Score2 = "Score2";
+inline constexpr const char* End1 = "End1";
+inline constexpr const char* End2 = "End2";
+inline constexpr const char* LegacyDeleted[] = {Point, Point2, Score, Score2, End1, End2};
 
 inline std::string CharacterUnlocked(int cardIndex) {
   return std::string(CharacterUnlockedPrefix) + std::to_string(cardIndex);

@@ -33,7 +33,7 @@ void ObjectPickUp::Hold(SceneObject& go) {
 void ObjectPickUp::Pickup(SceneObject& go) {
   if (Refused()) return;
   Hold(go);
-  go.SetLayer(0);
+  go.SetLayer(Layers::Default);
   if (Rigidbody* rb = itemrb.get()) {
     if (rb->isKinematic()) rb->SetIsKinematic(false);
     rb->SetUseGravity(false);

@@ -1,12 +1,18 @@
-// The revolver (hand slot 1).
-// The interaction hub recognises the weapon by this component and drives it through the IItem on the same
-// object; the weapon itself lands with the weapons.
+// Revolver: the gun of hand slot 1 and the model of the firearm scheme. Draws on the hub's revolver reserve,
+// moves the hub's pistol holder, fires a delayed trail shot (the hit is decided at firing and dealt when the
+// trail arrives), and plays the reload's end sound before the holder is raised again.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/weapons/Firearm.h"
 
 namespace dl {
 
-class Revolver : public Behaviour {};
+class Revolver : public Firearm {
+ public:
+  Revolver();
+
+ protected:
+  void Fire() override { FireDelayedShot(); }
+};
 
 }  // namespace dl

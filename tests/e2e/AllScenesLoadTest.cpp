@@ -29,7 +29,9 @@ struct ExpectedWarning {
   const char* why;
 };
 const std::vector<ExpectedWarning> kExpectedWarnings = {
-    // none: every scene runs without a warning
+    // The game scene's tutorial is not built yet (content/MetaRig.h: the run start has no Tutorial to
+    // hand it); drop this line when it lands.
+    {1, "LoadBonusPurchase: _Tutorial is not set", "the tutorial is not in the game scene yet"},
 };
 
 bool Expected(int buildIndex, const std::string& text) {

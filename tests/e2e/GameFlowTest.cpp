@@ -103,25 +103,64 @@ TEST_F(GameFlow, ClickingTheInteractButtonByPathActsLikeE) {
   for (const auto& l : d["log"]) EXPECT_EQ(l["text"].get<std::string>().find("no UI element"), std::string::npos);
 }
 
-// The test attack zone stands left of the start: holding A walks the body trigger into it.
-constexpr const char* kIntoTheZone =
-    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 90, "key": "A", "down": false}]})";
+// The yard's zombie stands 12 inside the sample yard's gate, 35 units left of the start, with a small range:
+// holding A walks off the deck, along the path and through the gate until it notices the player and comes
+// to bite.
+constexpr const char* kToTheYardZombie =
+    R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1280, "key": "A", "down": false}]})";
 
-TEST_F(GameFlow, WalkingIntoTheTestAttackZoneHurtsOnEntryAndEverySecond) {
-  json d = Run(225, kIntoTheZone);
+TEST_F(GameFlow, WalkingToTheYardZombieGetsBittenOnContactAndEverySecond) {
+  json d = Run(1560, kToTheYardZombie);
   EXPECT_EQ(LogCount(d, "Враг вошел в зону"), 1);
-  EXPECT_EQ(LogCount(d, "Нанесено урона: 10"), 3);
+  EXPECT_GE(LogCount(d, "Нанесено урона: 10"), 2);
   bool lower = false;
   for (const auto& t : d["texts"])
     if (t["path"] == "HUD/HealthValue") lower = std::stoi(t["text"].get<std::string>()) < 100;
   EXPECT_TRUE(lower);
 }
 
-TEST_F(GameFlow, StandingInTheAttackZoneEndsTheRunWithTheDeadPanel) {
-  json d = Run(1000, kIntoTheZone);
+TEST_F(GameFlow, StandingWithTheZombieEndsTheRunWithTheDeadPanel) {
+  json d = Run(2400, kToTheYardZombie);
   const json* panel = Named(d, "DeadPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE((*panel)["active"].get<bool>());
+  for (const auto& t : d["texts"])
+    if (t["path"] == "HUD/HealthValue") {
+      EXPECT_EQ(t["text"], "0") << "health is never shown below zero";
+    }
+}
+
+TEST_F(GameFlow, AfterDeathTheMenuButtonGlidesTheEndCameraAndReturnsToTheMenuScene) {
+  // Bitten to death by the yard's zombie, the panel up by frame 2100 (3 s after the killing blow); the glide
+  // takes 12 s.
+  const char* script = R"({"actions": [{"frame": 0, "key": "A"}, {"frame": 1280, "key": "A", "down": false},
+                                       {"frame": 2150, "click": "HUD/DeadPanel/Menu"},
+                                       {"frame": 2950, "click": "HUD/EndMenu"}]})";
+  json gliding = Run(2400, script);
+  const json* camera = Named(gliding, "EndCamera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE((*camera)["active"].get<bool>());
+  const json* panel = Named(gliding, "DeadPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE((*panel)["active"].get<bool>());
+
+  Engine second;  // the same run on to the end of the glide and the menu button
+  content::RegisterScenes(second);
+  RunnerOptions o;
+  o.scene = content::kGameScene;
+  o.frames = 3000;
+  o.seed = 7;
+  o.inputFile = Temp("menu.json");
+  std::ofstream(o.inputFile) << script;
+  o.dumpFile = Temp("menu_dump.json");
+  ASSERT_EQ(RunHeadless(second, o), 0);
+  std::ifstream f(o.dumpFile);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  json menu = json::parse(ss.str());
+  EXPECT_EQ(menu["scene"], content::kMenuScene);
+  for (const auto& l : menu["log"]) EXPECT_NE(l["level"], "error") << l["text"];
+  for (const auto& l : menu["log"]) EXPECT_EQ(l["text"].get<std::string>().find("refused"), std::string::npos) << l["text"];
 }
 
 TEST_F(GameFlow, DrivingTheTrainThroughTheFirstLineTriggerShiftsTheWorldAndDressesTheNextStretch) {
@@ -159,6 +198,22 @@ TEST_F(GameFlow, DrivingTheTrainThroughTheFirstLineTriggerShiftsTheWorldAndDress
   int cactiAfter = 0;
   for (const auto& obj : after["objects"]) cactiAfter += obj["name"].get<std::string>().find("Cactus") != std::string::npos;
   EXPECT_GT(cactiAfter, cactiBefore);
+  // Everything loose the world roots carried back (the yard's crate and loot, the houses' crates, barrels and
+  // coal, the tender's coal) still lies on ground.
+  int loose = 0;
+  for (const auto& obj : after["objects"]) {
+    const std::string name = obj["name"];
+    if (!obj["active"].get<bool>()) continue;
+    for (const char* kind : {"Crate", "Barrel", "Coal", "Loot"})
+      if (name.find(kind) != std::string::npos) {
+        bool body = false;
+        for (const auto& c : obj["components"]) body = body || c == "Rigidbody";
+        if (!body) continue;
+        ++loose;
+        EXPECT_GT(obj["position"][1].get<float>(), -1.0f) << obj["path"];
+      }
+  }
+  EXPECT_GT(loose, 6);
 }
 
 }  // namespace

@@ -1,106 +1,48 @@
 // End to end: the built dustline binary opens its window under a virtual X display (xvfb-run, Mesa's
-// software OpenGL), renders the game scene and writes a PNG, which is read back and checked for a real
-// picture: many colours, sky at the top, ground at the bottom. Also: with no display at all the program
-// says so in one line and exits with 1 instead of crashing.
+// software OpenGL), renders the game scene and writes a PNG, which is read back and measured: a real
+// picture (many colours, sky at the top, ground at the bottom), the day's light from noon through dusk to
+// night, a second day that is never blown out. Also: with no display at all the program says so in one
+// line and exits with 1 instead of crashing. And one input script drives the window as it drives the
+// headless runner, with the dump written after the shot.
 #include <gtest/gtest.h>
-
-#ifdef DL_DUSTLINE_BINARY
-#include <fcntl.h>
-#include <spawn.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <set>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "content/Content.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "support/ScreenshotSupport.h"
+
+#ifdef DL_HAVE_WINDOW_LIB
+#include "app/window/GameWindow.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "game/player/Interactive.h"
+#endif
+
+namespace dl::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  bool exited = false;  // false: killed by a signal (a crash)
-  int code = -1;
-  std::string err;      // what the program wrote to stderr
-};
-
-// Runs argv with the given environment, stderr captured to a file, stdout discarded.
-RunResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& errFile) {
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  RunResult r;
-  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) {
-    r.err = std::string("cannot start ") + args[0] + ": " + std::strerror(rc);
-    return r;
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  r.exited = WIFEXITED(status);
-  r.code = r.exited ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  r.err = ss.str();
-  return r;
-}
-
-// The current environment minus the variables named.
-std::vector<std::string> EnvWithout(std::initializer_list<const char*> drop) {
-  std::vector<std::string> out;
-  for (char** e = environ; *e; ++e) {
-    std::string s = *e;
-    bool skip = false;
-    for (const char* d : drop)
-      if (s.rfind(std::string(d) + "=", 0) == 0) skip = true;
-    if (!skip) out.push_back(std::move(s));
-  }
-  return out;
-}
-
-// The environment for a window run. Under the sanitizers the system's GL, X and D-Bus libraries keep
-// allocations past exit (some from drivers already unloaded, so no suppression can name them): leak
-// checking is off for that child only; address and undefined-behaviour checks stay on.
-std::vector<std::string> WindowEnv() {
-  std::vector<std::string> env = EnvWithout({"ASAN_OPTIONS"});
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
-  return env;
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::stringstream ss(path);
-  std::string dir;
-  while (std::getline(ss, dir, ':'))
-    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    binary_ = DL_DUSTLINE_BINARY;
-    ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is not built";
     dir_ = fs::temp_directory_path() / ("dl_e2e_" + std::to_string(getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
@@ -109,81 +51,271 @@ class Screenshot : public ::testing::Test {
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
-
-  struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-    // Mean colour of the rows [y0, y1).
-    void Mean(int y0, int y1, double out[3]) const {
-      out[0] = out[1] = out[2] = 0;
-      for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < w; ++x)
-          for (int k = 0; k < 3; ++k) out[k] += At(x, y)[k];
-      const double n = static_cast<double>(y1 - y0) * w;
-      for (int k = 0; k < 3; ++k) out[k] /= n;
+  /// Takes the shot, or records why not (skip without the tools, failure otherwise).
+  bool Take(const ShotOptions& o, const std::string& name, Picture& pic) {
+    if (std::string why = MissingWindowTools(); !why.empty()) {
+      skipReason_ = why;
+      return false;
     }
-  };
-
-  // Renders scene in a width x height window under xvfb-run and loads the PNG.
-  void Shoot(int scene, int width, int height, Picture& pic) {
-    if (!OnPath("xvfb-run") || !OnPath("xauth"))
-      GTEST_SKIP() << "xvfb-run or xauth is not installed (apt-get install xvfb xauth): the screenshot test needs "
-                      "a virtual X display and did not run";
-    const fs::path png = dir_ / "shot.png";
-    RunResult r = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", binary_, "--screenshot", png.string(),
-                       "--frames", "30", "--scene", std::to_string(scene), "--width", std::to_string(width),
-                       "--height", std::to_string(height), "--seed", "7"},
-                      WindowEnv(), dir_ / "stderr.txt");
-    ASSERT_TRUE(r.exited) << "dustline crashed:\n" << r.err;
-    ASSERT_EQ(r.code, 0) << r.err;
-    int channels = 0;
-    unsigned char* data = stbi_load(png.c_str(), &pic.w, &pic.h, &channels, 3);
-    ASSERT_NE(data, nullptr) << "no readable PNG at " << png << ": " << stbi_failure_reason() << "\n" << r.err;
-    pic.rgb.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 3);
-    stbi_image_free(data);
+    std::string error;
+    if (!Shoot(o, dir_, name, pic, error)) {
+      ADD_FAILURE() << name << ": " << error;
+      return false;
+    }
+    return true;
   }
 
-  std::string binary_;
   fs::path dir_;
+  std::string skipReason_;
 };
+
+#define DL_SHOOT(opts, name, pic)                           \
+  do {                                                      \
+    if (!Take(opts, name, pic)) {                           \
+      if (!skipReason_.empty()) GTEST_SKIP() << skipReason_; \
+      return;                                               \
+    }                                                       \
+  } while (0)
 
 TEST_F(Screenshot, GameSceneShowsSkyAboveGround) {
   Picture pic;
-  Shoot(1, 540, 960, pic);
-  if (HasFatalFailure() || IsSkipped()) return;
+  DL_SHOOT(ShotOptions{}, "shot.png", pic);
   ASSERT_EQ(pic.w, 540);
   ASSERT_EQ(pic.h, 960);
 
-  // A real picture has shading: count colours at 5 bits a channel.
-  std::set<int> colours;
-  for (int y = 0; y < pic.h; y += 2)
-    for (int x = 0; x < pic.w; x += 2) {
-      const unsigned char* p = pic.At(x, y);
-      colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-    }
-  EXPECT_GE(colours.size(), 8u) << "the frame is (nearly) flat";
+  // A real picture has shading.
+  EXPECT_GE(pic.Measure(pic.Whole(), 2).colours, 8u) << "the frame is (nearly) flat";
 
   // PNG rows run top down: the top tenth is sky (blue over red), the bottom tenth sunlit sand (red over blue).
-  double top[3], bottom[3];
-  pic.Mean(0, pic.h / 10, top);
-  pic.Mean(pic.h - pic.h / 10, pic.h, bottom);
-  EXPECT_GT(top[2], top[0] + 20) << "no sky at the top: mean rgb " << top[0] << " " << top[1] << " " << top[2];
-  EXPECT_GT(bottom[0], bottom[2] + 20) << "no ground at the bottom: mean rgb " << bottom[0] << " " << bottom[1]
-                                       << " " << bottom[2];
+  const RegionStats top = pic.Measure(pic.Fraction(0, 0, 1, 0.1));
+  const RegionStats bottom = pic.Measure(pic.Fraction(0, 0.9, 1, 1));
+  EXPECT_GT(top.mean[2], top.mean[0] + 20) << "no sky at the top: mean rgb " << top.mean[0] << " " << top.mean[1]
+                                           << " " << top.mean[2];
+  EXPECT_GT(bottom.mean[0], bottom.mean[2] + 20) << "no ground at the bottom: mean rgb " << bottom.mean[0] << " "
+                                                 << bottom.mean[1] << " " << bottom.mean[2];
   // Neither black (nothing drawn) nor blown out.
-  for (const double* m : {top, bottom}) {
-    const double luma = 0.299 * m[0] + 0.587 * m[1] + 0.114 * m[2];
-    EXPECT_GT(luma, 30.0);
-    EXPECT_LT(luma, 250.0);
+  for (const RegionStats* s : {&top, &bottom}) {
+    EXPECT_GT(s->luma, 30.0);
+    EXPECT_LT(s->luma, 250.0);
   }
 }
 
+// ---------------------------------------------------------------- day and night
+// The clock starts at a set time through its testing setting, so an hour is a few frames away, and frames
+// are a tenth of a second. A fade of the sky and sun takes 10 s of game time after the hour. After 05:00
+// the world holds only the clock's day values, so a run started in the morning shows what the second day
+// shows.
+
+constexpr int kShotW = 270, kShotH = 480;
+constexpr const char* kFrameSeconds = "0.1";
+constexpr int kFadeFrames = 110;  // the first minute (4 frames) plus the 10 s fade
+
+ShotOptions At(int hour, int minute, int frames) {
+  ShotOptions o;
+  o.width = kShotW;
+  o.height = kShotH;
+  o.frames = frames;
+  o.args = {"--dt", kFrameSeconds};
+  o.env = {"DUSTLINE_CLOCK_STARTHOUR=" + std::to_string(hour), "DUSTLINE_CLOCK_STARTMINUTE=" + std::to_string(minute)};
+  return o;
+}
+
+// Sunlit sand and wood at noon: warm, fairly bright pixels. Measured at the same places in other shots
+// of the same view, so whatever the start view holds, the same surfaces are compared.
+std::vector<std::pair<int, int>> GroundMask(const Picture& noon) {
+  std::vector<std::pair<int, int>> mask;
+  for (int y = noon.h / 3; y < noon.h; ++y)
+    for (int x = 0; x < noon.w; ++x) {
+      const unsigned char* p = noon.At(x, y);
+      const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      if (p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 40 && luma > 110) mask.emplace_back(x, y);
+    }
+  return mask;
+}
+
+struct Ground {
+  double mean[3] = {0, 0, 0};
+  double luma = 0;
+  double nearWhite = 0;  // share of the mask with every channel >= 245
+};
+
+Ground Measure(const Picture& pic, const std::vector<std::pair<int, int>>& mask) {
+  Ground g;
+  size_t white = 0;
+  for (auto [x, y] : mask) {
+    const unsigned char* p = pic.At(x, y);
+    for (int k = 0; k < 3; ++k) g.mean[k] += p[k];
+    if (p[0] >= 245 && p[1] >= 245 && p[2] >= 245) ++white;
+  }
+  const double n = static_cast<double>(std::max<size_t>(1, mask.size()));
+  for (double& m : g.mean) m /= n;
+  g.luma = 0.299 * g.mean[0] + 0.587 * g.mean[1] + 0.114 * g.mean[2];
+  g.nearWhite = static_cast<double>(white) / n;
+  return g;
+}
+
+std::ostream& operator<<(std::ostream& os, const Ground& g) {
+  return os << "rgb " << g.mean[0] << " " << g.mean[1] << " " << g.mean[2] << ", luma " << g.luma << ", white "
+            << g.nearWhite;
+}
+
+TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
+  Picture noon, dusk, night;
+  DL_SHOOT(At(12, 0, 5), "noon.png", noon);
+  DL_SHOOT(At(16, 59, kFadeFrames), "dusk.png", dusk);
+  DL_SHOOT(At(21, 59, kFadeFrames), "night.png", night);
+  const auto mask = GroundMask(noon);
+  ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
+  const Ground n = Measure(noon, mask), d = Measure(dusk, mask), t = Measure(night, mask);
+  SCOPED_TRACE(::testing::Message() << "noon " << n << "\ndusk " << d << "\nnight " << t);
+  EXPECT_LT(t.luma, 0.4 * n.luma) << "the ground at night is not dark";
+  EXPECT_LT(d.luma, n.luma);
+  EXPECT_GT(d.luma, t.luma);
+  // Dusk is warmer than noon; night is bluer than both (blue holds up while red and green go).
+  EXPECT_GT(d.mean[0] / d.mean[2], n.mean[0] / n.mean[2]) << "dusk is not warmer than noon";
+  EXPECT_GT(t.mean[2] / t.mean[0], n.mean[2] / n.mean[0]) << "night is not bluer than noon";
+  EXPECT_GT(t.mean[2] / t.mean[0], d.mean[2] / d.mean[0]) << "night is not bluer than dusk";
+  // The night sky over the ground is dark too (the median: the HUD and the smoke stand in it).
+  const Region sky = night.Fraction(0, 0.1, 1, 0.45);
+  EXPECT_LT(night.MedianLuma(sky), 60.0) << "the night sky is not dark";
+  EXPECT_LT(night.MedianLuma(sky), 0.4 * noon.MedianLuma(sky)) << "the night sky is not darker than noon's";
+}
+
+TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
+  // 05:00 with the fade starting, the fade done, and noon: white ambient under the morning and day sun.
+  Picture noon, dawn, morning;
+  DL_SHOOT(At(12, 0, 5), "noon.png", noon);
+  DL_SHOOT(At(4, 59, 6), "dawn.png", dawn);
+  DL_SHOOT(At(4, 59, kFadeFrames), "morning.png", morning);
+  const auto mask = GroundMask(noon);
+  ASSERT_GT(mask.size(), static_cast<size_t>(noon.w * noon.h / 20)) << "no sunlit ground in the noon view";
+  for (const auto& [name, pic] : {std::pair<const char*, const Picture*>{"05:00", &dawn}, {"05:15", &morning},
+                                  {"12:00", &noon}}) {
+    const Ground g = Measure(*pic, mask);
+    SCOPED_TRACE(::testing::Message() << name << ": " << g);
+    EXPECT_LT(g.luma, 225.0) << "the ground is blown out";
+    EXPECT_LT(g.nearWhite, 0.02) << "the ground clips to white";
+    EXPECT_GT(g.mean[0] - g.mean[2], 40.0) << "the sand has lost its colour";
+  }
+}
+
+#ifdef DL_HAVE_WINDOW_LIB
+// ---------------------------------------------------------------- the HUD's bars, drawn
+// In the window, in process: the real game scene, a bar's value changed through the game, the bar's
+// pixels read back.
+
+class HudInTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    content::RegisterScenes(engine_);
+    Settings::Set("data.dir", DL_DATA_DIR);
+  }
+  void TearDown() override {
+    engine_.Shutdown();
+    Prefs::Close();
+    win_.Close();
+  }
+  bool Open() {
+    std::string error;
+    EXPECT_TRUE(win_.Open(kShotW, kShotH, false, "Dustline test", error)) << error;
+    Prefs::OpenTemporary();
+    EXPECT_TRUE(engine_.LoadSceneNow(content::kGameScene));
+    return !::testing::Test::HasFailure();
+  }
+  Picture Render(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      win_.PumpEvents();
+      win_.Frame(engine_, 1.0f / 60.0f);
+    }
+    Picture pic;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(win_.ReadFrame(rgba, pic.w, pic.h));
+    const size_t n = static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h);
+    pic.rgb.resize(n * 3);
+    for (size_t i = 0; i < n && i * 4 + 2 < rgba.size(); ++i)
+      for (size_t k = 0; k < 3; ++k) pic.rgb[i * 3 + k] = rgba[i * 4 + k];
+    return pic;
+  }
+  /// The picture region of the bar's background between fractions f0 and f1 of its width.
+  Region BarPart(const Picture& pic, const std::string& slider, double f0, double f1) {
+    std::vector<UIDrawItem> items;
+    engine_.System<EventSystem>().CollectDrawList(items);
+    for (const UIDrawItem& i : items) {
+      const SceneObject& o = i.graphic->gameObject();
+      if (o.name() != "Background" || !o.ParentObject() || o.ParentObject()->name() != slider) continue;
+      const Rect& r = i.screenRect;
+      return {static_cast<int>(r.xMin() + r.width * f0), pic.h - static_cast<int>(r.yMax()),
+              static_cast<int>(r.xMin() + r.width * f1), pic.h - static_cast<int>(r.yMin())};
+    }
+    ADD_FAILURE() << "no drawn background of " << slider;
+    return {};
+  }
+  Scene& scene() { return engine_.scene(); }
+
+  Engine engine_;
+  window::GameWindow win_;
+};
+
+TEST_F(HudInTheWindow, ABarsFillFollowsItsValue) {
+  DL_WINDOW_TEST();
+  ASSERT_TRUE(Open());
+  Interactive* hub = scene().FindObjectOfType<Interactive>();
+  ASSERT_NE(hub, nullptr);
+  Slider* sensitivity = nullptr;
+  for (Slider* s : scene().FindObjectsOfType<Slider>())
+    if (s->gameObject().name() == "SensitivitySlider") sensitivity = s;
+  ASSERT_NE(sensitivity, nullptr);
+
+  struct Case {
+    const char* slider;
+    std::function<void()> lower;  // through the game: damage, or the slider moved down
+  };
+  const Case cases[] = {
+      {"HealthSlider", [&] { hub->DisplayHeal(0, 0.7f * hub->numLifeMax); }},
+      {"SensitivitySlider",
+       [&] { sensitivity->SetValue(sensitivity->minValue() + 0.05f * (sensitivity->maxValue() - sensitivity->minValue())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slider);
+    SceneObject* bar = scene().FindByPath(std::string("HUD/") + c.slider);
+    ASSERT_NE(bar, nullptr);
+    const Slider* slider = bar->GetComponent<Slider>();
+    ASSERT_TRUE(slider && slider->fillRect);
+    const Graphic* fill = slider->fillRect->gameObject().GetComponent<Graphic>();
+    ASSERT_NE(fill, nullptr);
+    if (std::string(c.slider) == "SensitivitySlider") sensitivity->SetValue(sensitivity->maxValue());
+    const Picture full = Render(3);
+    c.lower();
+    const Picture low = Render(2);
+    // Between 35% and 60% of the bar: filled before, empty after. A value text may stand on the bar, so
+    // what counts is the share of pixels in the fill's colour.
+    const Region part = BarPart(full, c.slider, 0.35, 0.6);
+    ASSERT_GT(part.width(), 4);
+    auto inFill = [&](const Picture& pic) {
+      const double f[3] = {fill->color.r * 255.0, fill->color.g * 255.0, fill->color.b * 255.0};
+      int n = 0, all = 0;
+      for (int y = part.y0; y < part.y1; ++y)
+        for (int x = part.x0; x < part.x1; ++x, ++all) {
+          double d = 0;
+          for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(pic.At(x, y)[k] - f[k]));
+          if (d < 30.0) ++n;
+        }
+      return all ? static_cast<double>(n) / all : 0.0;
+    };
+    EXPECT_GT(inFill(full), 0.7) << "the full bar is not drawn in its fill colour";
+    EXPECT_LT(inFill(low), 0.1) << "the lowered bar still shows its fill there";
+    EXPECT_GT(full.Difference(low, part), 25.0) << "the bar's pixels do not change with its value";
+  }
+}
+#endif
+
 TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
+  const std::string binary = DustlineBinary();
+  if (binary.empty()) GTEST_SKIP() << MissingWindowTools();
   // No X or Wayland display and no driver forced: the window cannot open.
-  RunResult r = RunProgram({binary_, "--scene", "1"},
-                    EnvWithout({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}),
-                    dir_ / "stderr.txt");
+  RunResult r = RunProgram({binary, "--scene", "1"},
+                           EnvWithout({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}),
+                           dir_ / "stderr.txt");
   ASSERT_TRUE(r.exited) << "dustline crashed without a display:\n" << r.err;
   EXPECT_EQ(r.code, 1);
   std::vector<std::string> lines;
@@ -195,10 +327,58 @@ TEST_F(Screenshot, MissingDisplayIsOneErrorLineAndExitCodeOne) {
   EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
 }
 
-}  // namespace
+// One input script means the same in the window as headless: a finger on the E button, given in the
+// 720x1280 design space, takes the cab's bond in a 360x640 window too. (A finger, not the mouse: the
+// window's real mouse is somewhere already, so moving it would also turn the view.) The dump comes after
+// the shot, on the clock --dt sets.
+TEST_F(Screenshot, AScriptedPressLandsOnTheSameButtonInAnySizeOfWindowAndTheDumpFollowsTheShot) {
+  const std::string binary = DustlineBinary();
+  if (binary.empty()) GTEST_SKIP() << MissingWindowTools();
+  Vector2 button;
+  {
+    Engine engine;  // the headless screen is the design space
+    content::RegisterScenes(engine);
+    Settings::Set("data.dir", DL_DATA_DIR);
+    ASSERT_TRUE(engine.LoadSceneNow(content::kGameScene));
+    engine.Step(1.0f / 60.0f);
+    SceneObject* e = engine.scene().FindByPath("HUD/Buttons/Interact");
+    ASSERT_NE(e, nullptr);
+    button = RectTransform::GetOrAdd(*e).screenRect().center();
+  }
+  const fs::path script = dir_ / "press_e.json";
+  std::ofstream(script) << nlohmann::json{
+      {"actions",
+       {{{"frame", 5}, {"pointer", "down"}, {"id", 0}, {"x", button.x}, {"y", button.y}},
+        {{"frame", 6}, {"pointer", "up"}, {"id", 0}, {"x", button.x}, {"y", button.y}}}}};
+  auto dumpOf = [](const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
 
-#else
-TEST(Screenshot, NeedsTheWindowBuild) {
-  GTEST_SKIP() << "this build has no window (DL_BUILD_APP_WINDOW is off), so there is nothing to screenshot";
+  const fs::path headlessDump = dir_ / "headless.json";
+  RunResult h = RunProgram({binary, "--headless", "--frames", "20", "--seed", "7", "--input", script.string(), "--dump",
+                            headlessDump.string()},
+                           EnvWithout({}), dir_ / "headless_stderr.txt");
+  ASSERT_TRUE(h.exited && h.code == 0) << h.err;
+  EXPECT_EQ(dumpOf(headlessDump)["prefs"]["Bond"], 1) << "the press missed the button headless";
+
+  const fs::path windowDump = dir_ / "window.json";
+  ShotOptions o;
+  o.width = 360;
+  o.height = 640;
+  o.frames = 20;
+  o.inputFile = script.string();
+  o.args = {"--dt", "0.05", "--dump", windowDump.string()};
+  Picture pic;
+  DL_SHOOT(o, "shot.png", pic);
+  EXPECT_EQ(pic.w, 360);
+  const nlohmann::json d = dumpOf(windowDump);
+  ASSERT_TRUE(d.is_object()) << "no dump after the shot";
+  EXPECT_EQ(d["prefs"]["Bond"], 1) << "the press at (" << button.x << ", " << button.y
+                                    << ") missed the button in the window";
+  EXPECT_EQ(d["frame"], 20);
+  EXPECT_NEAR(d["time"].get<double>(), 20 * 0.05, 1e-4) << "--dt was not the shot's frame length";
 }
-#endif
+
+}  // namespace
+}  // namespace dl::test

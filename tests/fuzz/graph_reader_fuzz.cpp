@@ -5,11 +5,15 @@
 //  - an accepted graph does not survive encode -> decode unchanged,
 //  - Detour refuses a graph the reader accepted (a gap in the validation),
 //  - or queries on an accepted graph misbehave (the sanitizers see Detour's reads of our data).
+// With DL_FUZZ_REPORT naming a file, every input adds a line "<size> accepted" or "<size> rejected: <why>":
+// run_fuzz.sh uses it to check that a full-size baked graph reaches the reader whole.
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,12 +70,25 @@ void Exercise(const dl::nav::GraphData& g, dtNavMesh& mesh) {
   dtFreeNavMeshQuery(q);
 }
 
+FILE* Report() {
+  static FILE* f = [] {
+    const char* path = std::getenv("DL_FUZZ_REPORT");
+    return path && *path ? std::fopen(path, "a") : nullptr;
+  }();
+  return f;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dl::nav::GraphData g;
   std::string error;
-  if (!dl::nav::DecodeGraph(data, size, g, error)) {
+  const bool decoded = dl::nav::DecodeGraph(data, size, g, error);
+  if (FILE* r = Report()) {
+    std::fprintf(r, "%zu %s%s\n", size, decoded ? "accepted" : "rejected: ", decoded ? "" : error.c_str());
+    std::fflush(r);
+  }
+  if (!decoded) {
     if (error.empty()) __builtin_trap();
     return 0;
   }

@@ -246,6 +246,7 @@ TEST_F(InputTest, InjectedAxisValuesAreHeldUntilChanged) {
   Input::SetAxisValue("Mouse X", 0.0f);
   Step();
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+  Input::RegisterAxis("Throttle");  // an axis beyond the built-in ones exists once registered
   Input::SetAxisValue("Throttle", 0.25f);
   Step();
   EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.25f);
@@ -312,6 +313,16 @@ TEST_F(InputTest, UnknownAxisLogsOnceAndReadsZero) {
   EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
   EXPECT_EQ(Input::GetAxisRaw("Jump"), 0.0f);
   EXPECT_EQ(log.Count(LogLevel::Error, "\"Jump\""), 1);
+}
+
+TEST_F(InputTest, InjectingAnUnknownAxisIsRefusedAndKeepsNothing) {
+  // A script may name any number of axes: only the known ones are kept.
+  for (const char* name : {"Jump", "mouse x", "Mouse X "}) Input::SetAxisValue(name, 1.0f);
+  Step();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "no such axis"), 3);
+  EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
+  EXPECT_EQ(log.Count(LogLevel::Error, "\"Jump\" is not set up"), 1) << "the refused name was not kept as an axis";
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f) << "names are exact";
 }
 
 TEST_F(InputTest, BadInputIsLoggedAndChangesNothing) {

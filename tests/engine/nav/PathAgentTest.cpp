@@ -183,3 +183,28 @@ TEST_F(PathAgents, AgentWhoseParentShiftsBack2500WalksOnFromItsNewPlace) {
 
 }  // namespace
 }  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+TEST_F(PathAgents, BaseOffsetHoldsThePivotThatFarFromTheSurfaceWhileWalking) {
+  LoadGraph();
+  struct Case {
+    float baseOffset;
+  };
+  for (const Case c : {Case{0.0f}, Case{-0.35f}, Case{0.5f}}) {
+    SCOPED_TRACE(c.baseOffset);
+    PathAgent& agent = MakeAgent({0, c.baseOffset, 5});
+    agent.baseOffset = c.baseOffset;
+    agent.destination = {0, 0, 15};
+    StepSeconds(1);
+    ASSERT_TRUE(agent.isOnGraph());
+    EXPECT_GT(agent.transform().position().z, 7.0f);  // walking
+    EXPECT_NEAR(agent.transform().position().y, c.baseOffset, 0.25f);
+    Destroy(agent.gameObject());
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace dl::test

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -7,14 +13,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Engine.h"
 
 namespace dl {
 namespace {
@@ -116,6 +125,15 @@ TEST_F(PrefsTest, AKeyReadUnderAnotherTypeGivesTheDefault) {
   EXPECT_EQ(Prefs::GetInt("Pers", 3), 3);
   EXPECT_EQ(Prefs::GetFloat("Pers", 4.0f), 4.0f);
   EXPECT_TRUE(Prefs::HasKey("Bond") && Prefs::HasKey("Sen") && Prefs::HasKey("Pers"));
+  // Each key is named once, however often and under whichever types it is misread (a per-frame read
+  // must not flood the log).
+  for (int i = 0; i < 5; ++i) Prefs::GetFloat("Bond");
+  EXPECT_EQ(log.Count(LogLevel::Warning, "\"Bond\""), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "\"Sen\""), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "\"Pers\""), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+  EXPECT_EQ(Prefs::GetInt("Bond"), 5) << "reading under the stored type logs nothing";
+  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
   // Setting under a new type replaces the old value.
   Prefs::SetString("Bond", "x");
   EXPECT_EQ(Prefs::GetInt("Bond", -1), -1);
@@ -193,7 +211,7 @@ TEST_F(PrefsTest, EntriesAreASortedTypedSnapshot) {
   EXPECT_STREQ(PrefTypeName(entries[2].second), "float");
 }
 
-TEST_F(PrefsTest, CorruptFileIsMovedAsideAndTheGameGoesOn) {
+TEST_F(PrefsTest, CorruptFileIsSetAsideAndTheGameGoesOn) {
   std::string good;
   {
     Prefs::Open(path_);
@@ -203,42 +221,47 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndTheGameGoesOn) {
     good = ReadText(path_);
     ASSERT_GT(good.size(), 20u);
   }
+  // wholeFile: the file is not ours at all and is moved aside; otherwise one record is bad, the file stays
+  // (the rest of it is kept) and a copy is set aside.
   struct Case {
     const char* name;
     std::string content;
+    bool wholeFile;
   } cases[] = {
-      {"cut short", good.substr(0, good.size() / 2)},
-      {"garbage", std::string(kGarbage, sizeof kGarbage - 1)},
-      {"empty", ""},
-      {"array", "[1, 2, 3]"},
-      {"bare string", "\"prefs\""},
-      {"no version", R"({"entries":{}})"},
-      {"future version", R"({"version":2,"entries":{}})"},
-      {"entries not an object", R"({"version":1,"entries":[]})"},
-      {"entry not an object", R"({"version":1,"entries":{"Bond":12}})"},
-      {"int as text", R"({"version":1,"entries":{"Bond":{"type":"int","value":"12"}}})"},
-      {"int as fraction", R"({"version":1,"entries":{"Bond":{"type":"int","value":1.5}}})"},
-      {"int too big", R"({"version":1,"entries":{"Bond":{"type":"int","value":3000000000}}})"},
-      {"float as bool", R"({"version":1,"entries":{"Sen":{"type":"float","value":true}}})"},
-      {"float too big", R"({"version":1,"entries":{"Sen":{"type":"float","value":1e300}}})"},
-      {"string as number", R"({"version":1,"entries":{"Pers":{"type":"string","value":3}}})"},
-      {"unknown type", R"({"version":1,"entries":{"Pers":{"type":"bool","value":true}}})"},
-      {"no value", R"({"version":1,"entries":{"Pers":{"type":"string"}}})"},
+      {"cut short", good.substr(0, good.size() / 2), true},
+      {"garbage", std::string(kGarbage, sizeof kGarbage - 1), true},
+      {"empty", "", true},
+      {"array", "[1, 2, 3]", true},
+      {"bare string", "\"prefs\"", true},
+      {"no version", R"({"entries":{}})", true},
+      {"future version", R"({"version":2,"entries":{}})", true},
+      {"entries not an object", R"({"version":1,"entries":[]})", true},
+      {"entry not an object", R"({"version":1,"entries":{"Bond":12}})", false},
+      {"int as text", R"({"version":1,"entries":{"Bond":{"type":"int","value":"12"}}})", false},
+      {"int as fraction", R"({"version":1,"entries":{"Bond":{"type":"int","value":1.5}}})", false},
+      {"int too big", R"({"version":1,"entries":{"Bond":{"type":"int","value":3000000000}}})", false},
+      {"float as bool", R"({"version":1,"entries":{"Sen":{"type":"float","value":true}}})", false},
+      {"float too big", R"({"version":1,"entries":{"Sen":{"type":"float","value":1e300}}})", false},
+      {"string as number", R"({"version":1,"entries":{"Pers":{"type":"string","value":3}}})", false},
+      {"unknown type", R"({"version":1,"entries":{"Pers":{"type":"bool","value":true}}})", false},
+      {"no value", R"({"version":1,"entries":{"Pers":{"type":"string"}}})", false},
   };
-  const std::string aside = path_ + ".corrupt";
+  // Every fault sets aside one more numbered copy; none replaces an earlier one.
+  std::vector<std::pair<std::string, std::string>> copies;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Prefs::Close();
-    fs::remove(aside);
     WriteText(path_, c.content);
     LogCapture local;
     Prefs::Open(path_);
+    EXPECT_TRUE(Prefs::CanSave());
     EXPECT_TRUE(Prefs::Entries().empty());
     EXPECT_EQ(local.Count(LogLevel::Warning, path_), 1);
     EXPECT_EQ(local.Count(LogLevel::Error), 0);
-    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_EQ(fs::exists(path_), !c.wholeFile);
+    const std::string aside = path_ + ".corrupt" + (copies.empty() ? "" : "." + std::to_string(copies.size()));
     ASSERT_TRUE(fs::exists(aside));
-    EXPECT_EQ(ReadText(aside), c.content);
+    copies.emplace_back(aside, c.content);
     // The store works on and saves a fresh file.
     Prefs::SetInt("Bond", 3);
     ASSERT_TRUE(Prefs::Save());
@@ -246,6 +269,7 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndTheGameGoesOn) {
     Prefs::Open(path_);
     EXPECT_EQ(Prefs::GetInt("Bond"), 3);
   }
+  for (const auto& [aside, content] : copies) EXPECT_EQ(ReadText(aside), content) << aside;
 }
 
 TEST_F(PrefsTest, ACrashBetweenSavesLeavesTheOldFileWhole) {
@@ -263,9 +287,10 @@ TEST_F(PrefsTest, ACrashBetweenSavesLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadText(path_), before);
   // The interrupted write left its complete temporary file beside the target.
   std::vector<std::string> names = FolderNames(dir_);
-  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0], "prefs.json");
-  EXPECT_EQ(names[1].rfind("prefs.json.tmp-", 0), 0u) << names[1];
+  EXPECT_EQ(names[1], "prefs.json.lock");
+  EXPECT_EQ(names[2].rfind("prefs.json.tmp-", 0), 0u) << names[2];
 
   // After the "restart" the old content loads and the leftover is cleared away.
   Prefs::SimulateCrashBeforeRenameForTest();  // Close's flush dies the same way
@@ -275,7 +300,7 @@ TEST_F(PrefsTest, ACrashBetweenSavesLeavesTheOldFileWhole) {
   EXPECT_EQ(Prefs::GetInt("Bond"), 1);
   EXPECT_EQ(Prefs::GetString("Pers"), "old");
   EXPECT_EQ(restart.Count(LogLevel::Warning), 0);
-  EXPECT_EQ(FolderNames(dir_), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(FolderNames(dir_), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
 
   // The next good save replaces the file completely.
   Prefs::SetInt("Bond", 2);
@@ -312,6 +337,254 @@ TEST_F(PrefsTest, TemporaryStoreIsFreshAndRemovedOnClose) {
   EXPECT_FALSE(Prefs::HasKey("Bond"));
   Prefs::Close();
   EXPECT_FALSE(fs::exists(fs::path(second).parent_path()));
+}
+
+// ---- the player's data is never written over ------------------------------------------------------
+
+constexpr char kStore[] = R"({"version":1,"entries":{"Bond":{"type":"int","value":500}}})";
+
+// One game run on a store: open, read "Bond", change it, close.
+struct Played {
+  bool canSave = false;
+  bool closed = false;  // Close() said everything is on disk
+  int bond = -1;
+  int errors = 0;
+  char firstError[256] = {};  // plain bytes: it comes back through a pipe from a child process
+};
+
+Played PlayOnce(const std::string& path) {
+  LogCapture log;
+  Played p;
+  Prefs::Open(path);
+  p.canSave = Prefs::CanSave();
+  p.bond = Prefs::GetInt("Bond", -1);
+  Prefs::SetInt("Bond", p.bond + 1);
+  p.closed = Prefs::Close();
+  p.errors = log.Count(LogLevel::Error);
+  for (const auto& l : log.lines)
+    if (l.level == LogLevel::Error) {
+      l.text.copy(p.firstError, sizeof p.firstError - 1);
+      break;
+    }
+  return p;
+}
+
+// Runs PlayOnce in a child process as an unprivileged user (root reads a mode-000 file anyway).
+Played PlayOnceUnprivileged(const std::string& path) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::geteuid() == 0) {
+      const passwd* nobody = ::getpwnam("nobody");
+      const uid_t uid = nobody ? nobody->pw_uid : 65534;
+      const gid_t gid = nobody ? nobody->pw_gid : 65534;
+      if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    }
+    Played p = PlayOnce(path);
+    ::_exit(::write(out[1], &p, sizeof p) == static_cast<ssize_t>(sizeof p) ? 0 : 3);
+  }
+  ::close(out[1]);
+  Played p;
+  p.bond = -100;  // marks "the child said nothing"
+  if (pid > 0) {
+    if (::read(out[0], &p, sizeof p) != static_cast<ssize_t>(sizeof p)) p.bond = -100;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(out[0]);
+  return p;
+}
+
+// Another running game holding the store, in a child process, until this object goes.
+class OtherGame {
+ public:
+  explicit OtherGame(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(hold_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(hold_[1]);
+      Log::SetStderrEnabled(false);
+      Prefs::Open(path);
+      char c = Prefs::CanSave() ? 'y' : 'n';
+      if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+      while (::read(hold_[0], &c, 1) > 0) {
+      }
+      ::_exit(0);  // no flush: the store was only held
+    }
+    ::close(ready[1]);
+    ::close(hold_[0]);
+    char c = 0;
+    holding_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+  }
+  ~OtherGame() {
+    ::close(hold_[1]);
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+  }
+  OtherGame(const OtherGame&) = delete;
+  OtherGame& operator=(const OtherGame&) = delete;
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  int hold_[2] = {-1, -1};
+  bool holding_ = false;
+};
+
+enum class FileKind { Regular, Fifo, Socket, Folder, Link };
+
+FileKind KindAt(const fs::path& p) {
+  switch (fs::symlink_status(p).type()) {
+    case fs::file_type::fifo: return FileKind::Fifo;
+    case fs::file_type::socket: return FileKind::Socket;
+    case fs::file_type::directory: return FileKind::Folder;
+    case fs::file_type::symlink: return FileKind::Link;
+    default: return FileKind::Regular;
+  }
+}
+
+bool MakeSocket(const fs::path& p) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string name = p.string();
+  if (fd < 0 || name.size() >= sizeof addr.sun_path) return false;
+  std::copy(name.begin(), name.end(), addr.sun_path);
+  const bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST_F(PrefsTest, PlayerDataIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    // Makes the fault at the store path; returns false when the machine cannot make it.
+    std::function<bool(const fs::path& store)> make;
+    bool unprivileged;  // the run happens as a user who cannot read what root can
+    bool heldByOtherGame;
+    bool saves;
+    const char* error;  // a part of the one error, when the store may not save
+    int bond;  // what the run reads
+    // What must hold afterwards: the original bytes, the special file, earlier set-aside copies.
+    std::function<void(const fs::path& store)> check;
+  };
+  const Case cases[] = {
+      {"unreadable file",
+       [](const fs::path& store) {
+         WriteText(store, kStore);
+         // The unprivileged run may look inside the folders, but not into the file.
+         fs::permissions(store.parent_path().parent_path(), fs::perms::others_exec, fs::perm_options::add);
+         fs::permissions(store.parent_path(), fs::perms::all);
+         fs::permissions(store, fs::perms::none);
+         return true;
+       },
+       true, false, false, "cannot read", -1,
+       [](const fs::path& store) {
+         fs::permissions(store, fs::perms::owner_read);
+         EXPECT_EQ(ReadText(store), kStore);
+       }},
+      {"one bad record, an earlier copy set aside",
+       [](const fs::path& store) {
+         WriteText(store, R"({"version":1,"entries":{"Bond":{"type":"int","value":500},)"
+                          R"("Pers":{"type":"string","value":7}}})");
+         WriteText(store.string() + ".corrupt", "an earlier fault");
+         return true;
+       },
+       false, false, true, "", 500,
+       [](const fs::path& store) {
+         EXPECT_EQ(ReadText(store.string() + ".corrupt"), "an earlier fault");
+         EXPECT_EQ(ReadText(store.string() + ".corrupt.1"),
+                   R"({"version":1,"entries":{"Bond":{"type":"int","value":500},)"
+                   R"("Pers":{"type":"string","value":7}}})");
+         Prefs::Open(store.string());
+         EXPECT_EQ(Prefs::GetInt("Bond"), 501) << "the good record was kept and saved";
+         EXPECT_FALSE(Prefs::HasKey("Pers"));
+         Prefs::Close();
+       }},
+      {"symlink",
+       [](const fs::path& store) {
+         WriteText(store.parent_path() / "real.json", kStore);
+         fs::create_symlink("real.json", store);
+         return true;
+       },
+       false, false, true, "", 500,
+       [](const fs::path& store) {
+         ASSERT_EQ(KindAt(store), FileKind::Link);
+         EXPECT_EQ(fs::read_symlink(store), "real.json");
+         Prefs::Open((store.parent_path() / "real.json").string());
+         EXPECT_EQ(Prefs::GetInt("Bond"), 501) << "written through to the target";
+         Prefs::Close();
+       }},
+      {"FIFO", [](const fs::path& store) { return ::mkfifo(store.c_str(), 0600) == 0; }, false, false, false,
+       "is a FIFO", -1, [](const fs::path& store) { EXPECT_EQ(KindAt(store), FileKind::Fifo); }},
+      {"socket", [](const fs::path& store) { return MakeSocket(store); }, false, false, false, "is a socket", -1,
+       [](const fs::path& store) { EXPECT_EQ(KindAt(store), FileKind::Socket); }},
+      {"folder",
+       [](const fs::path& store) {
+         fs::create_directory(store);
+         WriteText(store / "inside", "kept");
+         return true;
+       },
+       false, false, false, "is a folder", -1,
+       [](const fs::path& store) {
+         ASSERT_EQ(KindAt(store), FileKind::Folder);
+         EXPECT_EQ(ReadText(store / "inside"), "kept");
+       }},
+      {"a second game on the store",
+       [](const fs::path& store) {
+         WriteText(store, kStore);
+         return true;
+       },
+       false, true, false, "in use by another running game", 500,  // the progress is still shown
+       [](const fs::path& store) { EXPECT_EQ(ReadText(store), kStore); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directory(folder);
+    const fs::path store = folder / "prefs.json";
+    if (!c.make(store)) {
+      ADD_FAILURE() << "cannot make the fault";
+      continue;
+    }
+    std::optional<OtherGame> other;
+    if (c.heldByOtherGame) {
+      other.emplace(store.string());
+      ASSERT_TRUE(other->holding());
+    }
+    const Played p = c.unprivileged ? PlayOnceUnprivileged(store.string()) : PlayOnce(store.string());
+    other.reset();
+    EXPECT_EQ(p.canSave, c.saves);
+    EXPECT_EQ(p.closed, c.saves) << "a run that could not save says so";
+    EXPECT_EQ(p.errors, c.saves ? 0 : 1) << "one clear error";
+    EXPECT_NE(std::string(p.firstError).find(c.error), std::string::npos) << p.firstError;
+    EXPECT_EQ(p.bond, c.bond);
+    c.check(store);
+  }
+}
+
+TEST_F(PrefsTest, TheStoreFlushesAtSceneChangeAndShutdownWithoutAnExplicitSave) {
+  Engine engine;
+  engine.RegisterScene(0, "A", [](Scene&) {});
+  engine.RegisterScene(1, "B", [](Scene&) {});
+  ASSERT_TRUE(engine.LoadSceneNow(0));
+  Prefs::Open(path_);
+  Prefs::SetInt("Bond", 1);
+  engine.Step(1.0f / 60.0f);
+  EXPECT_FALSE(fs::exists(path_)) << "a frame alone does not write";
+  engine.RequestLoad(1);
+  engine.Step(1.0f / 60.0f);
+  ASSERT_TRUE(fs::exists(path_));
+  EXPECT_NE(ReadText(path_).find("\"Bond\""), std::string::npos);
+  Prefs::SetInt("Tutor", 1);
+  engine.Shutdown();
+  EXPECT_NE(ReadText(path_).find("\"Tutor\""), std::string::npos);
+  EXPECT_FALSE(Prefs::IsDirty());
 }
 
 }  // namespace

@@ -171,12 +171,13 @@ class HandsTest : public EngineTest {
     return o;
   }
 
-  /// A loose weapon of kind K (Axe, Revolver ...) with its recording item.
+  /// A loose weapon of kind K (Axe, Revolver ...) with its recording item. The recording item comes first,
+  /// so the hub's IItem lookup finds it rather than the real weapon: these tests test the hub.
   template <class K>
   SceneObject& Weapon(const std::string& name) {
     SceneObject& o = Loose(name, "Inter");
-    o.AddComponent<K>();
     o.AddComponent<Item>();
+    o.AddComponent<K>();
     return o;
   }
   static Item& ItemOf(SceneObject& o) { return *o.GetComponent<Item>(); }

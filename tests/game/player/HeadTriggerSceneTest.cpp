@@ -1,7 +1,9 @@
-// The player rig with the hands rig as the game scene holds them: walking into the test attack zone hurts
-// once a second, and staying there long enough ends the run.
+// The player rig with the hands rig as the game scene holds them, beside a waiting zombie of the game's own
+// template: walking into its attack zone hurts once a second, and staying there long enough ends the run; a
+// gunman's bullet hurts once.
 #include <gtest/gtest.h>
 
+#include "content/EnemyTemplates.h"
 #include "content/HandsRig.h"
 #include "content/PlayerRig.h"
 #include "engine/audio/AudioRecorder.h"
@@ -23,6 +25,11 @@ class HeadTriggerScene : public EngineTest {
       s.CreateObject("World");
       rig = content::BuildPlayerRig(s);
       hands = content::BuildHandsRig(s, rig, nullptr);
+      // A zombie that never notices the player, to the right of the start and facing it: its attack zone
+      // reaches over x 1.45..2.45 at head height.
+      content::EnemyOptions blind;
+      blind.detectionRange = 0.0f;
+      s.Instantiate(content::ZombieTemplate(blind), {2.7f, -content::kPivotDepth, 0}, Quaternion::Euler(0, -90, 0));
     });
     ASSERT_TRUE(engine.LoadSceneNow(1));
     Step();
@@ -39,7 +46,7 @@ class HeadTriggerScene : public EngineTest {
   content::HandsRig hands;
 };
 
-TEST_F(HeadTriggerScene, WalkingRightIntoTheTestZoneHurtsOnceASecond) {
+TEST_F(HeadTriggerScene, WalkingRightIntoAZombiesAttackZoneHurtsOnceASecond) {
   WalkRight(1.0f);
   EXPECT_EQ(log.Count(LogLevel::Info, "Враг вошел в зону"), 1);
   const float x = rig.player->transform().position().x;
@@ -66,14 +73,21 @@ TEST_F(HeadTriggerScene, StayingInTheZoneShowsTheDeadPanelThreeSecondsAfterDeath
   EXPECT_TRUE(panel->activeSelf());
 }
 
-TEST_F(HeadTriggerScene, SweepingTestBulletHitsAPlayerStandingInItsPath) {
+TEST_F(HeadTriggerScene, GunmansBulletHitsAPlayerStandingInItsPathOnceAndFliesOn) {
   rig.player->transform().SetPosition({-6, 0, 0});
-  StepSeconds(1.0f);
+  StepSeconds(0.2f);
+  // Fired from 14 away at head height, along +x towards the player's head.
+  Ref<SceneObject> bullet(scene().Instantiate(content::BanditBulletTemplate(), {-20, content::kViewHeight, 0},
+                                              Quaternion::Euler(0, 90, 0)));
+  StepSeconds(0.1f);
   EXPECT_EQ(AudioRecorder::Current().Count("Damage"), 0);
-  StepSeconds(1.0f);  // it crosses z = 0 half way through its 3 s sweep
+  StepSeconds(0.3f);  // 70 a second: past the head
   EXPECT_EQ(AudioRecorder::Current().Count("Damage"), 1);
-  EXPECT_LT(rig.hub->numLife, 100.0f);
+  EXPECT_LT(rig.hub->numLife, 95.0f);  // 10 off (regeneration may give a little back)
+  EXPECT_GT(rig.hub->numLife, 85.0f);
   EXPECT_EQ(Ticks(), 0);
+  ASSERT_TRUE(bullet);
+  EXPECT_GT(bullet->transform().position().x, 0.0f);
 }
 
 }  // namespace

@@ -304,8 +304,8 @@ TEST_F(HubTest, AmmunitionForASelectedGunWithShortSlotArrayIsLoggedNotCrashed) {
 
 TEST_F(HubTest, DroppedWeaponTaggedInterGoesIntoItsSlot) {
   SceneObject& gun = Put("Inter");
+  auto& item = gun.AddComponent<RecordingItem>();  // first, so the hub drives the recorder
   gun.AddComponent<Revolver>();
-  auto& item = gun.AddComponent<RecordingItem>();
   gun.AddComponent<Rigidbody>().SetUseGravity(false);
   hub->currentSlot = 0;
   Step();

@@ -1,0 +1,17 @@
+// The GLSL sources of the renderer's own passes (the image effects' bodies are in EffectShaders.cpp).
+// Every source goes to GlProgram::Build, which prepends the #version line.
+#pragma once
+
+namespace dl::window::shaders {
+
+/// The lit or unlit mesh: material colour times vertex colour times texture, ambient plus sun plus (with
+/// POINT_LIGHTS defined) point and spot lights, then fog.
+extern const char* const kMeshVs;
+extern const char* const kMeshFs;
+/// A triangle covering the target, from gl_VertexID (no vertex buffer); vUv 0..1 over the target.
+extern const char* const kFullScreenVs;
+/// The blended sky panorama behind everything.
+extern const char* const kSkyVs;
+extern const char* const kSkyFs;
+
+}  // namespace dl::window::shaders

@@ -1,0 +1,367 @@
+// The game's enemy templates and their placement: the layout every reader relies on, a kill that leaves a
+// corpse lying within a second, the limb driver, and the enemies as the real game scene holds them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "EnemyFixture.h"
+#include "content/Content.h"
+#include "content/EnemyRig.h"
+#include "content/EnemyTemplates.h"
+#include "content/LineRig.h"
+#include "content/Scenes.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/enemies/DeaciveBots.h"
+#include "game/enemies/SpawnManager.h"
+#include "game/enemies/SpawnPostBot.h"
+#include "game/enemies/TriggerHandler.h"
+#include "game/line/FloatingPoint.h"
+#include "game/line/HouseSpawner.h"
+#include "game/line/ObjectSpawner.h"
+#include "game/line/TimeManager.h"
+#include "game/player/Interactive.h"
+#include "game/player/ThirdPersonController.h"
+
+namespace dl::test::enemies {
+namespace {
+
+struct KindCase {
+  const char* name;
+  TemplateRef t;
+  bool melee, walks;
+  const char* deathClip;
+};
+
+std::vector<KindCase> Kinds() {
+  return {{"Zombie", content::ZombieTemplate(), true, true, "ZombieDeath"},
+          {"Vampire", content::VampireTemplate(), true, true, "VampireDeath"},
+          {"Banker", content::BankerTemplate(), true, true, "BankerDeath"},
+          {"Gunman", content::GunmanTemplate(), false, true, "GunmanDeath"},
+          {"FortGunman", content::FortGunmanTemplate(), false, false, "GunmanDeath"}};
+}
+
+/// Every collider at or under o.
+std::vector<Collider*> CollidersUnder(SceneObject& o) { return o.GetComponentsInChildren<Collider>(true); }
+
+class EnemyTemplatesTest : public EnemyTest {
+ protected:
+  void SetUp() override {
+    EnemyTest::SetUp();
+    head->transform().SetPosition({0, 1.6f, -300});  // far: nothing notices the player
+    SceneObject& ground = Make("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>(Vector3{100, 1, 100});
+  }
+};
+
+TEST_F(EnemyTemplatesTest, EveryKindIsBuiltTheWayItsReadersExpect) {
+  for (const KindCase& k : Kinds()) {
+    SCOPED_TRACE(k.name);
+    SceneObject& root = *scene().Instantiate(k.t, {0, -content::kPivotDepth, 0}, Quaternion::identity());
+    EXPECT_EQ(root.name(), k.name);
+    EXPECT_EQ(root.tag(), "Enemy");
+    EXPECT_EQ(root.layer(), Layers::TransparentFX);
+    EXPECT_NE(root.GetComponent<IBot>(), nullptr);
+    EXPECT_EQ(root.GetComponent<IDead>() != nullptr, k.melee);
+    ASSERT_NE(root.GetComponent<Collider>(), nullptr);
+    EXPECT_FALSE(root.GetComponent<Collider>()->isTrigger());
+    EnemyCore& e = *root.GetComponent<EnemyCore>();
+    // Waiting means waiting: agent, setter and animator start off.
+    EXPECT_FALSE(e.anim->enabled());
+    if (k.walks) {
+      EXPECT_FALSE(root.GetComponent<PathAgent>()->enabled());
+      EXPECT_FALSE(root.GetComponent<DestinationSetter>()->enabled());
+    } else {
+      EXPECT_EQ(root.GetComponent<PathAgent>(), nullptr);
+    }
+    Transform* headCollider = root.transform().Find("HeadCollider");
+    ASSERT_NE(headCollider, nullptr);
+    EXPECT_EQ(headCollider->gameObject().tag(), "EnemyHead");
+    ASSERT_TRUE(e.attackTrigger);
+    EXPECT_EQ(e.attackTrigger->tag(), "EnemyBlock");
+    EXPECT_EQ(e.attackTrigger->layer(), Layers::Zones);
+    EXPECT_TRUE(e.attackTrigger->GetComponent<Collider>()->isTrigger());
+    EXPECT_GT(e.attackTrigger->GetComponent<EnemyBlock>()->damage, 0);
+    // The ragdoll: one kinematic body whose colliders are kept out of bullets, shots and turret searches.
+    ASSERT_TRUE(e.colHips && e.body && e.objBody);
+    EXPECT_EQ(e.ragdolls.size(), 1u);
+    EXPECT_TRUE(e.body->isKinematic());
+    for (Collider* c : CollidersUnder(*e.colHips)) {
+      const int layer = c->gameObject().layer();
+      EXPECT_EQ(layer, Layers::Ragdoll) << c->gameObject().name();
+    }
+    EXPECT_NE(e.objBody->parent(), &e.colHips->transform());
+    EXPECT_EQ(e.sound->clip->name(), k.deathClip);
+    if (std::string(k.name) == "Banker") {
+      // The code note: written by the bank, shown on a world-space panel, dropped by the banker's death.
+      Bot& banker = *root.GetComponent<Bot>();
+      ASSERT_TRUE(banker.textCode && banker.rbCode && banker.colCode);
+      EXPECT_TRUE(banker.textCode->gameObject().GetComponentInParent<Canvas>()->rootCanvas().isWorldSpace());
+      EXPECT_TRUE(banker.rbCode->isKinematic());
+      EXPECT_FALSE(banker.colCode->enabled());
+    }
+    if (auto* g = root.GetComponent<GunmanCore>()) {
+      ASSERT_TRUE(g->hand && g->pointBullet && g->bullet);
+      EXPECT_TRUE(g->pointBullet->IsChildOf(*g->hand));  // the muzzle turns with the aiming hand
+      EXPECT_EQ(g->clipShoot->name(), "GunmanShot");
+    }
+    // Standing on the ground: feet at 0 with the pivot kPivotDepth below them.
+    float lowest = 1e9f;
+    for (auto* r : root.GetComponentsInChildren<MeshRenderer>()) lowest = std::min(lowest, r->bounds().min().y);
+    EXPECT_NEAR(lowest, 0.0f, 0.05f);
+    scene().Destroy(&root);
+    Step();
+  }
+}
+
+TEST_F(EnemyTemplatesTest, KilledEachKindFallsAndLiesWithinASecondInOnePiece) {
+  for (const KindCase& k : Kinds()) {
+    SCOPED_TRACE(k.name);
+    AudioRecorder::Current().Clear();
+    SceneObject& root = *scene().Instantiate(k.t, {0, -content::kPivotDepth, 0}, Quaternion::Euler(0, 30, 0));
+    Step();
+    EnemyCore& e = *root.GetComponent<EnemyCore>();
+    Ref<SceneObject> hips = e.colHips;
+    Ref<Transform> figure = e.objBody;
+    root.GetComponent<IBot>()->EventDamage(100000);
+    EXPECT_EQ(AudioRecorder::Current().Count(k.deathClip), 1);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(hips);
+    // Lying: the body's up axis is near the ground's plane, and everything it showed went with it.
+    EXPECT_GT(Vector3::Angle(hips->transform().up(), Vector3::up()), 70.0f);
+    EXPECT_LT(hips->transform().position().y, 0.45f);
+    EXPECT_TRUE(figure->IsChildOf(hips->transform()));
+    StepSeconds(1.0f);
+    EXPECT_LT(hips->GetComponent<Rigidbody>()->velocity().magnitude(), 0.3f);
+    EXPECT_GT(Vector3::Angle(hips->transform().up(), Vector3::up()), 75.0f);
+    scene().Destroy(hips.get());
+    Step();
+  }
+}
+
+TEST_F(EnemyTemplatesTest, LimbDriverWalksWithTheRootStrikesWhileAttackingAndHoldsStillWhileOff) {
+  SceneObject& root = *scene().Instantiate(content::ZombieTemplate(), {0, -content::kPivotDepth, 0}, Quaternion::identity());
+  auto& driver = *root.GetComponent<content::LimbDriver>();
+  Animator& anim = *root.GetComponent<Animator>();
+  Step();
+  auto legAngle = [&] { return driver.legL->localEulerAngles().x; };
+  // Off: moving the root moves no limb.
+  const float leg0 = legAngle();
+  for (int i = 0; i < 30; ++i) {
+    root.transform().Translate({0, 0, 0.05f});
+    Step();
+  }
+  EXPECT_FLOAT_EQ(legAngle(), leg0);
+  // On: the legs swing with the walk, both ways.
+  anim.SetEnabled(true);
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i < 90; ++i) {
+    root.transform().Translate({0, 0, 0.05f});  // 3 a second
+    Step();
+    float a = legAngle();
+    if (a > 180) a -= 360;
+    lo = std::min(lo, a);
+    hi = std::max(hi, a);
+  }
+  EXPECT_LT(lo, -15.0f);
+  EXPECT_GT(hi, 15.0f);
+  // Attacking in place: the arms chop.
+  anim.SetBool("isAttack", true);
+  lo = 1e9f;
+  hi = -1e9f;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    Vector3 fwd = driver.armL->rotation() * Vector3::down();
+    lo = std::min(lo, fwd.y);
+    hi = std::max(hi, fwd.y);
+  }
+  EXPECT_GT(hi - lo, 0.5f);
+}
+
+// ---------------------------------------------------------------- the real game scene
+
+class EnemyGameScene : public EngineTest {
+ protected:
+  void SetUp() override {
+    Prefs::OpenTemporary();
+    Settings::Set("data.dir", DL_DATA_DIR);
+    content::RegisterScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow(content::kGameScene));
+    StepSeconds(0.5f);  // the graph loads on a later frame, the first stretch is dressed 0.1 s in
+    player = scene().FindObjectOfType<ThirdPersonController>();
+    hub = scene().FindObjectOfType<Interactive>();
+    head = scene().FindWithTag("Head");
+    ASSERT_TRUE(player && hub && head);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Prefs::Close();
+  }
+  SceneObject* ByPath(const std::string& path) { return scene().FindByPath(path); }
+  /// Puts the player's feet at a world position (the character controller takes a teleport).
+  void MovePlayer(Vector3 to) {
+    player->transform().SetParent(nullptr, true);
+    player->transform().SetPosition(to);
+  }
+  ThirdPersonController* player = nullptr;
+  Interactive* hub = nullptr;
+  SceneObject* head = nullptr;
+};
+
+TEST_F(EnemyGameScene, CorpseParentRidesTheFirstRootAndChangesRootsWithTheTrain) {
+  SceneObject* marker = ByPath("LineRoot1/ParrentBot");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_NE(marker->GetComponent<ParrentBot>(), nullptr);
+  EXPECT_EQ(scene().FindObjectsOfType<ParrentBot>().size(), 1u);
+  for (const char* root : {"LineRoot1", "LineRoot2"}) {
+    const auto& plants = ByPath(root)->GetComponent<FloatingPoint>()->plants;
+    EXPECT_TRUE(std::any_of(plants.begin(), plants.end(), [&](const Ref<Transform>& t) { return t.get() == &marker->transform(); }))
+        << root;
+  }
+}
+
+TEST_F(EnemyGameScene, YardZombieWaitsThenChasesBitesAndDiesIntoACorpseUnderParrentBot) {
+  SceneObject* zombie = ByPath("LineRoot1/SampleYard/Zombie");
+  ASSERT_NE(zombie, nullptr);
+  Bot& bot = *zombie->GetComponent<Bot>();
+  SceneObject& yard = *ByPath("LineRoot1/SampleYard");
+  const Vector3 entrance = yard.transform().TransformPoint(content::kYardEntrance);
+  Vector3 flat = zombie->transform().position() - entrance;
+  flat.y = 0;
+  EXPECT_NEAR(flat.magnitude(), 12.0f, 0.5f);
+  EXPECT_FLOAT_EQ(bot.detectionRange, content::kYardZombieRange);
+  StepSeconds(1.0f);
+  EXPECT_FALSE(bot.isPursuit);  // the player on the deck is far beyond its range
+
+  // The player steps within its range: it notices, walks up and bites once a second.
+  const Vector3 at = zombie->transform().position();
+  MovePlayer({at.x + 3.0f, 0.05f, at.z});  // the range is measured from its pivot to the head
+  Step();
+  ASSERT_LT(Vector3::Distance(head->transform().position(), at), 4.0f) << head->transform().position().x;
+  LogCapture bites;
+  StepSeconds(4.0f);
+  EXPECT_TRUE(bot.isPursuit);
+  EXPECT_EQ(bites.Count(LogLevel::Info, "Враг вошел в зону"), 1);
+  EXPECT_GE(bites.Count(LogLevel::Info, "Нанесено урона: 10"), 2);
+  EXPECT_LT(hub->numLife, hub->numLifeMax);
+
+  // Killed through its damage contract, it leaves one corpse, tagged "Bot" on layer 10 under ParrentBot.
+  Ref<SceneObject> hips = bot.colHips;
+  AudioRecorder::Current().Clear();
+  bot.EventDamage(1000);
+  Step();
+  ASSERT_TRUE(hips);
+  EXPECT_EQ(hips->tag(), "Bot");
+  EXPECT_EQ(hips->layer(), Layers::Loose);
+  EXPECT_EQ(hips->transform().parent(), &ByPath("LineRoot1/ParrentBot")->transform());
+  EXPECT_EQ(AudioRecorder::Current().Count("ZombieDeath"), 1);
+  EXPECT_EQ(ByPath("LineRoot1/SampleYard/Zombie"), nullptr);
+  // The head's list lets its zone go: no more bites.
+  LogCapture after;
+  StepSeconds(2.0f);
+  EXPECT_EQ(after.Count(LogLevel::Info, "Нанесено урона"), 0);
+}
+
+TEST_F(EnemyGameScene, FortGunmanOnItsTowerShootsThePlayerWhoComesNear) {
+  SceneObject* fort = ByPath("LineRoot1/Fort0");
+  ASSERT_NE(fort, nullptr);
+  ASSERT_TRUE(fort->activeSelf());
+  auto gunmen = fort->GetComponentsInChildren<BanditFort>();
+  ASSERT_EQ(gunmen.size(), 2u);
+  EXPECT_EQ(fort->GetComponentsInChildren<Bandit>().size(), 1u);
+  EXPECT_EQ(fort->GetComponentsInChildren<Bot>().size(), 3u);
+  EXPECT_EQ(fort->GetComponentsInChildren<TriggerHandler>().size(), 1u);
+  for (BanditFort* g : gunmen) EXPECT_GT(g->transform().position().y, 7.0f);  // on the towers
+  // Outside the fort, in range of the north tower but clear of the walls' line of fire.
+  const Vector3 tower = gunmen[0]->transform().position();
+  MovePlayer({tower.x - 30, 0.05f, tower.z + 10});
+  StepSeconds(6.0f);
+  EXPECT_TRUE(gunmen[0]->isPursuit);
+  EXPECT_GE(AudioRecorder::Current().Count("GunmanShot"), 1);
+  EXPECT_GE(AudioRecorder::Current().Count("Damage"), 1);
+  EXPECT_LT(hub->numLife, hub->numLifeMax);
+}
+
+TEST_F(EnemyGameScene, NightSpawnersFillTheNightAndDawnSwitchesEveryTopLevelEnemyOff) {
+  TimeManager& clock = *scene().FindObjectOfType<TimeManager>();
+  clock.SetHours(17);  // dusk: one night group comes on
+  Step();
+  int groupsOn = 0;
+  for (const auto& g : clock.typeBots) groupsOn += g->activeSelf();
+  ASSERT_EQ(groupsOn, 1);
+  clock.SetHours(22);
+  StepSeconds(7.0f * 3 + 0.5f);
+  auto topLevelEnemies = [&] {
+    int n = 0;
+    for (SceneObject* r : scene().roots())
+      if (r->activeInHierarchy() && r->CompareTag("Enemy")) ++n;
+    return n;
+  };
+  EXPECT_EQ(topLevelEnemies(), 3);
+  EXPECT_EQ(clock.enemies.size(), 3u);
+  clock.SetHours(5);
+  Step();
+  EXPECT_EQ(topLevelEnemies(), 0);
+  for (const auto& g : clock.typeBots) EXPECT_FALSE(g->activeSelf());
+}
+
+TEST_F(EnemyGameScene, HousesGetZombiesAndVampiresAndEveryTownAZoneSpawner) {
+  ObjectSpawner& line = *scene().FindObjectOfType<ObjectSpawner>();
+  ASSERT_FALSE(line.housePrefabs.empty());
+  SceneObject& house = *scene().Instantiate(line.housePrefabs[0], {0, 0, 400}, Quaternion::identity());
+  const auto& zombies = house.GetComponent<HouseSpawner>()->zombiePrefabs;
+  ASSERT_EQ(zombies.size(), 2u);
+  EXPECT_EQ(zombies[0]->name(), "Zombie");
+  EXPECT_EQ(zombies[1]->name(), "Vampire");
+
+  SceneObject& town = *scene().Instantiate(line.cityPrefabs, {120, 0, 100}, Quaternion::identity());
+  Step();
+  SpawnPostBot* zone = town.GetComponentInChildren<SpawnPostBot>();
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->gameObject().layer(), Layers::Zones);
+  EXPECT_EQ(zone->usedPointsProps.size(), 11u);
+  // The player walking into its street brings an enemy at once, as the town's child.
+  MovePlayer(zone->transform().position() + Vector3{0, -1.95f, 0});
+  Step(3);
+  EXPECT_EQ(zone->currentZombieCount + zone->currentVampireCount, 1);
+  EXPECT_TRUE(zone->isPlayerInRange);
+}
+
+TEST_F(EnemyGameScene, ZombieWalkingThroughTheYardBarricadeStopsToStrikeIt) {
+  SceneObject& yard = *ByPath("LineRoot1/SampleYard");
+  TriggerHandler* barricade = ByPath("LineRoot1/SampleYard/YardBarricade")->GetComponent<TriggerHandler>();
+  ASSERT_NE(barricade, nullptr);
+  Bot& bot = *ByPath("LineRoot1/SampleYard/Zombie")->GetComponent<Bot>();
+  // The zombie on one side, the player on the other, in its range: its way leads through the planks.
+  const Vector3 b = yard.transform().TransformPoint(content::kYardBarricade);
+  const Vector3 across = yard.transform().rotation() * Quaternion::Euler(0, 90, 0) * Vector3::forward();
+  bot.GetComponent<PathAgent>()->Teleport(b - across * 2.0f);
+  bot.transform().SetPosition(b - across * 2.0f + Vector3{0, -content::kPivotDepth, 0});
+  MovePlayer(b + across * 2.0f);
+  bool stopped = false;
+  for (int i = 0; i < 180 && !stopped; ++i) {
+    Step();
+    stopped = bot.anim->GetBool("isAttack");
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(barricade->objectsInsideTrigger.empty());
+}
+
+TEST_F(EnemyGameScene, WhateverFallsThroughTheGroundIsCleanedUp) {
+  ASSERT_NE(scene().FindObjectOfType<DeaciveBots>(), nullptr);
+  Bot& bot = *ByPath("LineRoot1/SampleYard/Zombie")->GetComponent<Bot>();
+  Ref<SceneObject> hips = bot.colHips;
+  bot.Dead();
+  Step();
+  hips->transform().SetPosition({0, -18, 0});  // fell through the ground
+  StepSeconds(1.0f);
+  EXPECT_FALSE(hips);
+}
+
+}  // namespace
+}  // namespace dl::test::enemies
