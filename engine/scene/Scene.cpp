@@ -1,35 +1,14 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneEntries.h"
 
 namespace dl {
 
-namespace {
-// Waits compare accumulated time; a little slack keeps 6 x (1/60) from missing 0.1 s.
-constexpr double kTimeSlack = 1e-6;
-}  // namespace
-
-struct Scene::RoutineEntry {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  Routine::Handle h{};
-  bool dead = false;
-  bool running = false;
-};
-
-struct Scene::InvokeEntry {
-  Behaviour* owner = nullptr;
-  std::string name;
-  double due = 0;
-  float repeat = 0;
-  int frame = 0;
-  std::function<void()> fn;
-  bool dead = false;
-};
+using scene_detail::kTimeSlack;
 
 Scene::Scene() = default;
 Scene::~Scene() { DestroyAll(); }
@@ -111,28 +90,6 @@ SceneObject* Scene::Instantiate(const TemplateRef& t, const Vector3& position, c
 }
 
 // ---- lifecycle ---------------------------------------------------------------
-
-void Scene::IndexComponent(Component& c) {
-  c.serial_ = ++nextSerial_;
-  auto [it, added] = bucketOf_.try_emplace(std::type_index(typeid(c)), static_cast<int>(buckets_.size()));
-  if (added) buckets_.push_back(std::make_unique<TypeBucket>());
-  TypeBucket& b = *buckets_[static_cast<size_t>(it->second)];
-  c.typeBucket_ = it->second;
-  c.typeSlot_ = static_cast<int32_t>(b.items.size());
-  b.items.push_back(&c);
-}
-
-void Scene::UnindexComponent(Component& c) {
-  if (c.typeBucket_ < 0) return;
-  TypeBucket& b = *buckets_[static_cast<size_t>(c.typeBucket_)];
-  if (c.typeSlot_ >= 0 && static_cast<size_t>(c.typeSlot_) < b.items.size() &&
-      b.items[static_cast<size_t>(c.typeSlot_)] == &c) {
-    b.items[static_cast<size_t>(c.typeSlot_)] = nullptr;
-    b.holes = true;
-    bucketHoles_ = true;
-  }
-  c.typeBucket_ = c.typeSlot_ = -1;
-}
 
 void Scene::OnComponentAttached(SceneObject& obj, Component& c) {
   IndexComponent(c);
@@ -297,161 +254,6 @@ void Scene::DropHook(Behaviour& b, int hook) {
 void Scene::RunFixedUpdate() { RunHook(kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); }); }
 void Scene::RunUpdate() { RunHook(kUpdateHook, [](Behaviour& b) { b.OnUpdate(); }); }
 void Scene::RunLateUpdate() { RunHook(kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); }); }
-
-// ---- routines ----------------------------------------------------------------------
-
-RoutineHandle Scene::StartRoutine(Behaviour& owner, Routine r) {
-  Routine::Handle h = r.Release();
-  if (!h) return {};
-  if (!*owner.cell_ || !owner.gameObject().activeInHierarchy_) {
-    Log::Warning("StartRoutine: '" + owner.gameObject().name() + "' is inactive; the routine was not started");
-    h.destroy();
-    return {};
-  }
-  auto e = std::make_unique<RoutineEntry>();
-  e->id = ++nextRoutineId_;
-  e->owner = &owner;
-  e->h = h;
-  RoutineEntry* entry = e.get();
-  routines_.push_back(std::move(e));
-  ++owner.routineCount_;
-  RoutineHandle handle{entry->id};
-  entry->running = true;
-  entry->h.resume();
-  entry->running = false;
-  if (entry->h.done() || entry->dead) {
-    entry->h.destroy();
-    entry->h = {};
-    if (!entry->dead) --entry->owner->routineCount_;
-    entry->dead = true;
-  }
-  return handle;
-}
-
-void Scene::KillRoutinesOf(Behaviour& b) {
-  if (b.routineCount_ == 0) return;
-  for (auto& e : routines_) {
-    if (e->owner != &b || e->dead) continue;
-    e->dead = true;
-    --b.routineCount_;
-    if (!e->running && e->h) {
-      e->h.destroy();
-      e->h = {};
-    }
-  }
-}
-
-void Scene::StopRoutine(Behaviour& owner, RoutineHandle h) {
-  if (!h) return;
-  for (auto& e : routines_) {
-    if (e->id != h.id || e->dead) continue;
-    if (e->owner != &owner) {
-      Log::Warning("StopRoutine: the routine belongs to another component; stopped anyway");
-    }
-    e->dead = true;
-    --e->owner->routineCount_;
-    if (!e->running && e->h) {
-      e->h.destroy();
-      e->h = {};
-    }
-    return;
-  }
-}
-
-void Scene::StopAllRoutines(Behaviour& owner) { KillRoutinesOf(owner); }
-
-bool Scene::IsRoutineRunning(RoutineHandle h) const {
-  if (!h) return false;
-  for (auto& e : routines_)
-    if (e->id == h.id) return !e->dead;
-  return false;
-}
-
-int Scene::runningRoutineCount() const {
-  int n = 0;
-  for (auto& e : routines_)
-    if (!e->dead) ++n;
-  return n;
-}
-
-void Scene::ResumeRoutines() {
-  const int frame = Time::frameCount();
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (e->dead || !e->h) continue;
-    auto& w = e->h.promise().wait;
-    if (frame <= w.frame) continue;
-    bool ready = true;
-    switch (w.kind) {
-      case Routine::WaitState::Kind::None:
-      case Routine::WaitState::Kind::NextFrame: ready = true; break;
-      case Routine::WaitState::Kind::Seconds: ready = Time::timeAsDouble() + kTimeSlack >= w.target; break;
-      case Routine::WaitState::Kind::RealSeconds: ready = Time::realtimeAsDouble() + kTimeSlack >= w.target; break;
-      case Routine::WaitState::Kind::Until: ready = !w.pred || w.pred(); break;
-      case Routine::WaitState::Kind::While: ready = !w.pred || !w.pred(); break;
-      case Routine::WaitState::Kind::Routine: ready = !IsRoutineRunning(RoutineHandle{w.routineId}); break;
-    }
-    if (!ready || e->dead) continue;
-    e->running = true;
-    e->h.resume();
-    e->running = false;
-    if (e->h.done() || e->dead) {
-      e->h.destroy();
-      e->h = {};
-      if (!e->dead) --e->owner->routineCount_;
-      e->dead = true;
-    }
-  }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; }),
-                  routines_.end());
-}
-
-// ---- delayed calls ---------------------------------------------------------------------
-
-void Scene::AddInvoke(Behaviour& owner, std::string name, float delay, float repeat, std::function<void()> fn) {
-  auto e = std::make_unique<InvokeEntry>();
-  e->owner = &owner;
-  e->name = std::move(name);
-  e->due = Time::timeAsDouble() + std::max(0.0f, delay);
-  e->repeat = repeat;
-  e->frame = Time::frameCount();
-  e->fn = std::move(fn);
-  invokes_.push_back(std::move(e));
-}
-
-void Scene::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
-  for (auto& e : invokes_)
-    if (e->owner == &owner && (all || e->name == name)) e->dead = true;
-}
-
-bool Scene::HasInvoke(const Behaviour& owner, std::string_view name, bool any) const {
-  for (auto& e : invokes_)
-    if (!e->dead && e->owner == &owner && (any || e->name == name)) return true;
-  return false;
-}
-
-void Scene::RunInvokes() {
-  const int frame = Time::frameCount();
-  const double now = Time::timeAsDouble();
-  const size_t n = invokes_.size();
-  for (size_t i = 0; i < n; ++i) {
-    InvokeEntry* e = invokes_[i].get();
-    if (e->dead || frame <= e->frame || now + kTimeSlack < e->due) continue;
-    if (e->repeat > 0) {
-      e->due += e->repeat;
-      if (e->due + kTimeSlack < now) e->due = now + e->repeat;
-    } else {
-      e->dead = true;
-    }
-    auto fn = e->fn;  // the call may cancel or add delayed calls
-    if (fn) fn();
-  }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [](const std::unique_ptr<InvokeEntry>& e) { return e->dead; }),
-                 invokes_.end());
-}
 
 // ---- destruction ---------------------------------------------------------------------
 
@@ -677,75 +479,6 @@ void Scene::DestroyAll() {
   routines_.clear();
   invokes_.clear();
   pendingStart_.clear();
-}
-
-// ---- the moved list ----------------------------------------------------------------------
-
-void Scene::NoteChanged(Transform& t) {
-  for (int w = 0; w < kWatcherCount; ++w) {
-    if (t.watch_[w] == 0 || t.changedIndex_[w] >= 0) continue;
-    t.changedIndex_[w] = static_cast<int32_t>(changed_[w].size());
-    changed_[w].push_back(&t);
-  }
-}
-
-void Scene::NoteChanged(SceneObject& o) {
-  if (o.transform_ && o.transform_->watched()) NoteChanged(*o.transform_);
-}
-
-void Scene::TakeChanged(Watcher w, std::vector<Transform*>& out) {
-  const int k = static_cast<int>(w);
-  out.clear();
-  for (Transform* t : changed_[k]) {
-    if (!t) continue;
-    t->changedIndex_[k] = -1;
-    out.push_back(t);
-  }
-  changed_[k].clear();
-}
-
-// ---- finding ---------------------------------------------------------------------------
-
-SceneObject* Scene::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (Findable(*o, false) && o->tag_ == tag) return o.get();
-  return nullptr;
-}
-
-std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (Findable(*o, false) && o->tag_ == tag) out.push_back(o.get());
-  return out;
-}
-
-std::vector<SceneObject*> Scene::roots() const {
-  std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (*o->cell_ && !o->transform_->parent()) out.push_back(o.get());
-  return out;
-}
-
-SceneObject* Scene::FindByPath(std::string_view path) const {
-  if (path.empty()) return nullptr;
-  size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  for (auto& o : objects_) {
-    if (!*o->cell_ || o->transform_->parent() || o->name_ != first) continue;
-    if (slash == std::string_view::npos) return o.get();
-    if (Transform* t = o->transform_->Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
-}
-
-SceneObject* Scene::Find(std::string_view nameOrPath) const {
-  if (nameOrPath.find('/') != std::string_view::npos) {
-    SceneObject* o = FindByPath(nameOrPath);
-    return (o && Findable(*o, false)) ? o : nullptr;
-  }
-  for (auto& o : objects_)
-    if (Findable(*o, false) && o->name_ == nameOrPath) return o.get();
-  return nullptr;
 }
 
 }  // namespace dl
