@@ -183,6 +183,11 @@ std::shared_ptr<Material> RenderSystem::PrimitiveMaterial(PrimitiveType type, co
   for (int i = 0; i < 4; ++i) std::memcpy(&key.rgba[i], &c[i], sizeof(float));
   std::weak_ptr<Material>& slot = primitiveMaterials_[key];
   if (auto m = slot.lock()) return m;
+  if (primitiveMaterials_.size() > 2 * primitiveSweepAt_) {
+    // Colours nobody draws any more leave, so a scene of ever new colours does not grow the list.
+    std::erase_if(primitiveMaterials_, [&](const auto& e) { return e.second.expired() && &e.second != &slot; });
+    primitiveSweepAt_ = std::max<size_t>(64, primitiveMaterials_.size());
+  }
   auto m = Material::WithColor(color);
   m->name = PrimitiveTypeName(type);
   slot = m;

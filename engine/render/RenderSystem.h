@@ -132,6 +132,7 @@ class RenderSystem final : public EngineSystem {
     }
   };
   std::map<MaterialKey, std::weak_ptr<Material>> primitiveMaterials_;
+  size_t primitiveSweepAt_ = 64;
 };
 
 }  // namespace dl
