@@ -133,6 +133,7 @@ void WorldImpl::AddCollider(Collider& c) {
   colliders.push_back(std::move(rec));
   collidersByTransform.emplace(r.transform, &r);
   r.transform->AddWatch(Watcher::Physics);
+  r.watched = r.transform;
   // Only this collider's owner is needed now; owners a new body takes over are settled by the next sync.
   BodyRec* o = FindOwner(r);
   Reassign(r, o, RoleFor(r, o));
@@ -161,7 +162,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
       collidersByTransform.erase(at);
       break;
     }
-  r->transform->RemoveWatch(Watcher::Physics);
+  if (Transform* t = r->watched.get()) t->RemoveWatch(Watcher::Physics);
   const size_t i = r->index;
   if (i + 1 != colliders.size()) {
     std::swap(colliders[i], colliders.back());
@@ -226,6 +227,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   rb.world_ = &owner;
   bodyByTransform[t] = &b;
   t->AddWatch(Watcher::Physics);
+  b.watched = t;
   bodies.push_back(std::move(rec));
   ApplyBodySettings(b, true);
   if (!b.kinematic) {
@@ -247,7 +249,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   ForgetPairsOf(*b);
   if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
   bodyByTransform.erase(b->transform);
-  b->transform->RemoveWatch(Watcher::Physics);
+  if (Transform* wt = b->watched.get()) wt->RemoveWatch(Watcher::Physics);
   // Its colliders become static (or join a body further up at the next sync).
   for (auto& r : colliders) {
     if (r->owner != b) continue;

@@ -467,13 +467,19 @@ void Scene::KeepAcrossLoads(SceneObject& obj) {
 }
 
 void Scene::DestroyAll() {
-  for (auto& o : objects_)
-    if (*o->cell_ && !o->transform_->parent() && !o->pendingDestroy_) {
-      MarkPending(*o);
-      pendingDestroy_.emplace_back(o.get());
-    }
   delayedDestroy_.clear();
-  FlushDestroyed();
+  // Handlers run while the scene goes may make objects of their own: those go too (a few rounds at most).
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (auto& o : objects_)
+      if (*o->cell_ && !o->transform_->parent() && !o->pendingDestroy_) {
+        MarkPending(*o);
+        pendingDestroy_.emplace_back(o.get());
+        any = true;
+      }
+    if (!any && pendingDestroy_.empty()) break;
+    FlushDestroyed();
+  }
   for (auto& e : routines_)
     if (e->h && !e->running) e->h.destroy();
   routines_.clear();

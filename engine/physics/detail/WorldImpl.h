@@ -58,6 +58,7 @@ struct ColliderRec : Entry {
   ColliderRec() : Entry(EntryKind::Collider) {}
   Collider* collider = nullptr;
   Transform* transform = nullptr;
+  Ref<Transform> watched;  // to end the watch; a component destroyed with its object may outlive its transform
   SceneObject* object = nullptr;
   CharacterController* character = nullptr;
   BodyRec* owner = nullptr;
@@ -85,6 +86,7 @@ struct BodyRec : Entry {
   BodyRec() : Entry(EntryKind::Body) {}
   Rigidbody* rb = nullptr;
   Transform* transform = nullptr;
+  Ref<Transform> watched;
   SceneObject* object = nullptr;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
