@@ -84,9 +84,6 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Engine* e)
       filter(*this),
       world(&dispatcher, &broadphase, &solver, &config) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  // New pairs of moved objects are found once per step, tree against tree, instead of at every move (the
-  // step finds them before its narrow phase either way; queries read the trees, not the pairs).
-  broadphase.m_deferedcollide = true;
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Static objects never move unless the sync moves them, and the sync updates their bounds itself.
   world.setForceUpdateAllAabbs(false);
