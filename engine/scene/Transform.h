@@ -1,6 +1,7 @@
 // Transform: local pose under an optional parent, ordered children, cached world pose.
 // Setting any local value dirties the cached world pose of the whole subtree and bumps each node's
-// worldVersion(), which the physics, navigation and render layers compare to know what moved.
+// worldVersion(), which the physics, navigation and render layers compare to know what moved; setting
+// the value it already has changes nothing.
 // Scale is kept per axis; world scale is the product of local scales (no shear).
 #pragma once
 

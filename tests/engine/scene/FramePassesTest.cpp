@@ -147,6 +147,15 @@ TEST_F(FramePasses, AWatcherHearsOfEachChangedObjectOnceUntilItLooks) {
       {"the leaf moves twice", [&] { leaf.transform().Translate({1, 0, 0}); leaf.transform().Translate({1, 0, 0}); },
        {&leaf.transform()}},
       {"a grandparent moves", [&] { root.transform().SetPosition({0, 5, 0}); }, {&leaf.transform()}},
+      {"the leaf is set to the pose it has",
+       [&] {
+         Transform& t = leaf.transform();
+         t.SetLocalPosition(t.localPosition());
+         t.SetLocalRotation(t.localRotation());
+         t.SetLocalScale(t.localScale());
+       },
+       {}},
+      {"the leaf moves by a hair", [&] { leaf.transform().Translate({1e-6f, 0, 0}); }, {&leaf.transform()}},
       {"the parent is switched off", [&] { mid.SetActive(false); }, {&leaf.transform()}},
       {"and on again", [&] { mid.SetActive(true); }, {&leaf.transform()}},
       {"its layer changes", [&] { leaf.SetLayer(4); }, {&leaf.transform()}},
