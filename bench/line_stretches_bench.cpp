@@ -2,10 +2,13 @@
 // full: the frame cost on each stretch (a steady driving frame, after the stretch is dressed), the objects
 // kept by then, the engine's physics step of that frame and Bullet's bare step of the same world. A frame
 // should cost about the same on the eighth stretch as on the first: per-frame work follows what changes,
-// not what exists.
+// not what exists. The counters say what the frame worked on: renderers_moved (renderers whose object
+// changed), renderers_tested (tested one by one by the visibility pass), sync_visited (physics records
+// the last sync looked at), moving_bodies and below_ground (loose bodies still moving, or fallen off).
 //
-// One scene is shared by the eight benchmarks, which run in order; each first drives (untimed) to its
-// stretch. Run it whole: --benchmark_filter would skip the driving of the stretches left out.
+// One scene is shared by the eight benchmarks, which run in order; each first drives (untimed) from where
+// the scene is to its stretch. Five runs of 5 s each stay short of the next trigger; a run that crosses
+// it is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/line/Loco.h"
@@ -33,8 +37,8 @@ using namespace dl;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSettleFrames = 120;   // the stretch is dressed 0.1 s after its trigger; houses a frame later
-constexpr int kFramesTimed = 300;  // 5 s of driving: 50 units at full speed; five runs stay short of the next trigger
+constexpr int kSettleFrames = 120;  // the stretch is dressed 0.1 s after its trigger; houses a frame later
+constexpr int kFramesTimed = 300;   // 5 s of driving: 50 units at full speed
 constexpr int kBareSteps = 200;
 
 // Two systems around the physics world (order 0) time its fixed step inside real frames.
@@ -103,8 +107,8 @@ struct DrivenLine {
     engine.Step(kDt);
     ++frames;
   }
-  /// Drives until the stretch is dressed (stretch n raises posPoint to n + 1), then lets it settle. False when the train
-  /// stopped short (an hour of game time).
+  /// Drives until the stretch is dressed (stretch n raises posPoint to n + 1), then lets it settle.
+  /// False when the train stopped short (an hour of game time).
   bool DriveTo(int stretch) {
     for (int guard = 0; spawner->posPoint <= stretch; ++guard) {
       if (guard > 60 * 3600) return false;
@@ -132,7 +136,12 @@ void BM_FrameOnStretch(benchmark::State& state) {
     return;
   }
   line.stepClock = {};
+  const int dressed = line.spawner->posPoint;
   for (auto _ : state) line.Frame();
+  if (line.spawner->posPoint != dressed) {
+    state.SkipWithError("the run reached the next stretch; time fewer frames");
+    return;
+  }
   const double steps = std::max(1, line.stepClock.steps);
   const double engineStepUs = line.stepClock.seconds / steps * 1e6;
 
@@ -144,6 +153,10 @@ void BM_FrameOnStretch(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(line.physics->colliderCount());
   state.counters["sync_visited"] = static_cast<double>(line.physics->lastSyncVisitedCount());
   state.counters["trigger_pairs"] = static_cast<double>(line.physics->triggerPairCount());
+  const RenderSystem& rs = line.engine.System<RenderSystem>();
+  state.counters["renderers"] = rs.rendererCount();
+  state.counters["renderers_moved"] = rs.lastRefreshedRendererCount();
+  state.counters["renderers_tested"] = rs.lastTestedRendererCount();
   state.counters["engine_step_us"] = engineStepUs;
   state.counters["bullet_bare_step_us"] = bareStepUs;
   state.counters["heap_MB"] = static_cast<double>(HeapInUse()) / (1024.0 * 1024.0);

@@ -87,8 +87,12 @@ void RenderSystem::OnSceneUnloading() { settings_ = RenderSettingsState{}; }
 void RenderSystem::OnAfterLateUpdate() {
   if (Engine* e = Engine::TryCurrent()) {
     e->scene().TakeChanged(Watcher::Render, changed_);
+    lastRefreshed_ = 0;
     for (Transform* t : changed_)
-      for (auto [at, end] = byTransform_.equal_range(t); at != end; ++at) grid_.Refresh(*at->second);
+      for (auto [at, end] = byTransform_.equal_range(t); at != end; ++at) {
+        grid_.Refresh(*at->second);
+        ++lastRefreshed_;
+      }
   }
   GetCamerasInDepthOrder(viewCameras_);
   views_.clear();

@@ -114,10 +114,13 @@ class RenderSystem final : public EngineSystem {
   std::unordered_multimap<const Transform*, MeshRenderer*> byTransform_;
   std::vector<Transform*> changed_;
   std::vector<std::pair<MeshRenderer*, bool>> decided_;
+  int lastRefreshed_ = 0;
   std::vector<std::pair<Ref<MeshRenderer>, bool>> changes_;
  public:
   /// Renderers the last visibility pass tested one by one (the rest were decided by their grid cell).
   int lastTestedRendererCount() const { return grid_.lastTestedCount(); }
+  /// Renderers the last visibility pass read again because their object changed.
+  int lastRefreshedRendererCount() const { return lastRefreshed_; }
 
  private:
   std::vector<Ref<Component>> targets_;
