@@ -88,6 +88,30 @@ AudioClipRef MakeMenuMusic() {
   return std::make_shared<AudioClip>("MenuMusic", 1, kRate, std::move(s));
 }
 
+AudioClipRef MakeDangerMusic() {
+  // Four seconds: a low drone that swells twice a second, with a tritone stab on every second beat. Every
+  // frequency makes whole cycles in the loop and each stab dies out before the next, so it loops seamlessly.
+  const int n = 4 * kRate;
+  std::vector<float> s(static_cast<size_t>(n), 0.0f);
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float swell = 0.6f + 0.4f * std::sin(kTwoPi * 2.0f * t);
+    const float drone = std::sin(kTwoPi * 55.0f * t) + 0.5f * std::sin(kTwoPi * 82.5f * t);
+    s[static_cast<size_t>(i)] = 0.22f * swell * drone;
+  }
+  const int beat = kRate / 2;
+  for (int b = 1; b < 8; b += 2) {
+    for (int i = 0; i < beat; ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float env = std::fmin(1.0f, t / 0.004f) * std::exp(-t * 9.0f) *
+                        std::fmin(1.0f, static_cast<float>(beat - i) / (0.02f * kRate));
+      const float stab = std::sin(kTwoPi * 220.0f * t) + std::sin(kTwoPi * 311.13f * t);
+      s[static_cast<size_t>(b * beat + i)] += 0.18f * env * stab;
+    }
+  }
+  return std::make_shared<AudioClip>("DangerMusic", 1, kRate, std::move(s));
+}
+
 // A voice: a saw-like tone gliding from f0 to f1 with a growl of noise, swelling in and dying out.
 AudioClipRef MakeVoice(const char* name, float seconds, float f0, float f1, float growl, std::uint32_t seed) {
   const int n = static_cast<int>(seconds * kRate);
@@ -273,8 +297,8 @@ const WeaponClip kWeaponClips[] = {
 
 const std::vector<std::string>& ClipNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> all{"Click",       "Shot",         "EngineLoop",  "MenuMusic",  "ZombieDeath",
-                                 "VampireDeath", "BankerDeath", "GunmanDeath", "GunmanShot"};
+    std::vector<std::string> all{"Click",       "Shot",         "EngineLoop",  "MenuMusic",  "DangerMusic",
+                                 "ZombieDeath", "VampireDeath", "BankerDeath", "GunmanDeath", "GunmanShot"};
     for (const WeaponClip& w : kWeaponClips) all.emplace_back(w.name);
     return all;
   }();
@@ -290,6 +314,7 @@ AudioClipRef Clip(const std::string& name) {
   else if (name == "Shot") c = MakeShot();
   else if (name == "EngineLoop") c = MakeEngineLoop();
   else if (name == "MenuMusic") c = MakeMenuMusic();
+  else if (name == "DangerMusic") c = MakeDangerMusic();
   // The death cries: a zombie's low groan, a vampire's falling shriek, the banker's rattle, a gunman's cry.
   else if (name == "ZombieDeath") c = MakeVoice("ZombieDeath", 1.1f, 120.0f, 70.0f, 0.45f, 11u);
   else if (name == "VampireDeath") c = MakeVoice("VampireDeath", 0.9f, 900.0f, 260.0f, 0.2f, 22u);

@@ -3,6 +3,7 @@
 //   "Shot"        a gunshot: a noise crack over a low thump
 //   "EngineLoop"  one second of a steam engine's chuff, four beats, seamless when looped
 //   "MenuMusic"   eight seconds of a plucked tune over a bass, seamless when looped
+//   "DangerMusic" four seconds of a swelling drone with tritone stabs, seamless when looped
 //   "ZombieDeath", "VampireDeath", "BankerDeath", "GunmanDeath"   each enemy kind's death cry
 //   "GunmanShot"  the gunmen's shot
 //   the weapons: per gun (Revolver, Rifle, Shotgun, OldPistol) its "...Shot", one "...Round" going in,

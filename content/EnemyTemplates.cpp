@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/Bandit.h"
 #include "game/enemies/BanditFort.h"
+#include "game/activities/SaleBandit.h"
 #include "game/enemies/Bot.h"
 #include "game/enemies/BulletBandit.h"
 #include "game/enemies/EnemyBlock.h"
@@ -413,6 +414,8 @@ T& Gunman(SceneObject& root, Kind kind, const EnemyOptions& o, Color hat, Color 
   g.pointBullet = &f.muzzle->transform();
   g.bullet = BanditBulletTemplate();
   g.clipShoot = Clip("GunmanShot");
+  // The bounty rides on the hips, whose collider is what the sheriff's zone meets of the corpse.
+  if (SceneObject* hips = g.colHips.get()) hips->AddComponent<SaleBandit>().numSale = kind == Kind::FortGunman ? 200 : 150;
   return g;
 }
 

@@ -1,12 +1,17 @@
 #include "content/Endings.h"
 #include "content/EnemyRig.h"
 #include "content/HandsRig.h"
+#include "content/HorseRig.h"
 #include "content/Kit.h"
 #include "content/LineRig.h"
 #include "content/MetaRig.h"
+#include "content/MonitorRig.h"
 #include "content/PlayerRig.h"
+#include "content/PropsRig.h"
 #include "content/SampleYard.h"
 #include "content/Scenes.h"
+#include "content/TradeRig.h"
+#include "content/TutorialRig.h"
 #include "content/WeaponsRig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +29,8 @@ namespace {
 // A bond in the cab, between the start view and the cab: the first E of a run takes it, the next one
 // boards the cab. Small, so the view past it is the line.
 constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.1f};
+// From a counter's display down to the ground in front of it, inside its trade zone.
+constexpr Vector3 kCounterStandOffset{0.0f, -kViewHeight, -1.2f};
 
 void PlaceCabBond(Scene& scene, const LineRig& line) {
   Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
@@ -49,8 +56,8 @@ void BuildGameScene(Scene& scene) {
   options.ammoShotgun = kYardAmmoShotgun;
   options.ammoRifle = kYardAmmoRifle;
   PlayerRig rig = BuildPlayerRig(scene, options);
-  if (rig.camera)
-    if (Camera* camera = rig.camera->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
+  if (rig.view)
+    if (Camera* camera = rig.view->GetComponent<Camera>()) camera->farClipPlane = 2000.0f;
 
   LineRigOptions lineOptions;
   AddEnemiesToLine(lineOptions);
@@ -65,10 +72,18 @@ void BuildGameScene(Scene& scene) {
   BindEndings(scene, rig, hands, line);
   WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
 
+  BuildTradeRig(scene, rig, line);
   // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
   MetaHooks hooks;
   hooks.katana = weapons.katana;
   if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
+  hooks.horse = BuildHorseRig(rig, line).root;
+  const PropsRig props = BuildPropsRig(rig, line);
+  BuildMonitorRig(rig, line, props);
+  // The tutorial's buy step leads to where a buyer stands at the yard's display (a good for 150).
+  Vector3 counterStand = kSampleYardOrigin;
+  if (hands.display) counterStand = hands.display->transform().position() + kCounterStandOffset;
+  hooks.tutorial = BuildTutorialRig(rig, line, counterStand).tutorial;
   BuildMetaRig(scene, rig, line, hooks);
   FitScreens(scene);
 }

@@ -6,6 +6,7 @@
 
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
+#include "content/TradeRig.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/activities/BagMoney.h"
+#include "game/activities/CounterTrader.h"
 #include "game/activities/GunShop.h"
 #include "game/player/CameraMoving.h"
 #include "game/player/CameraOcclusion.h"
@@ -33,35 +35,6 @@
 namespace dl::content {
 
 namespace {
-
-// Stand-ins for the goods display and the trader until trade lands: enough to see the shop panel and a
-// purchase in the scene.
-class DemoDisplay : public Behaviour, public IShop {
- public:
-  int price = 0;
-  int item = 0;
-  int amountCashTraid() const override { return price; }
-  int numTraidObject() const override { return item; }
-  void SetShopInfo(int cashAmount, int traidId) override {
-    price = cashAmount;
-    item = traidId;
-  }
-  int GetShopBuyInfo() override { return item; }
-};
-
-class DemoTrader : public Behaviour, public ITraid {
- public:
-  std::vector<TemplateRef> goods;
-  Ref<Transform> spawnPoint;
-  void SpawnTraid(int num) override {
-    if (num < 0 || num >= static_cast<int>(goods.size())) {
-      Log::Error(Format("DemoTrader: no goods number {0} ({1} goods)", num, static_cast<int>(goods.size())));
-      return;
-    }
-    const Transform& at = spawnPoint ? *spawnPoint : transform();
-    scene().Instantiate(goods[static_cast<size_t>(num)], at.position(), at.rotation());
-  }
-};
 
 // The hub's health as a number beside its slider, so runs without a window can read it.
 class HealthReadout : public Behaviour {
@@ -90,17 +63,6 @@ SceneObject& Loose(Scene& s, const std::string& name, const std::string& tag, Tr
   return o;
 }
 
-void NameTable(Scene& s, SceneObject& parent, const std::string& name, std::vector<Ref<Text>>& table,
-               std::initializer_list<const char*> names) {
-  SceneObject& group = s.CreateObject(name, &parent.transform());
-  RectTransform::GetOrAdd(group);
-  int i = 0;
-  for (const char* n : names) {
-    Text& t = Label(group, name + std::to_string(i++), {0.5f, 0.5f}, {0, 0}, {200, 30}, n, {26});
-    table.emplace_back(&t);
-  }
-}
-
 }  // namespace
 
 HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot) {
@@ -111,13 +73,6 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   }
   Interactive& hub = *rig.hub;
   SceneObject& hud = *rig.hud;
-
-  // ---------------------------------------------------------------- the shop's name tables
-  SceneObject& names = Ui(hud, "ShopNames", {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-  NameTable(scene, names, "Traid", hub.txtObjsTraid, {"Coal", "Horse feed", "Lamp oil"});
-  NameTable(scene, names, "Market", hub.txtObjsMarket, {"Crate of goods", "Revolver", "Shotgun", "Rifle", "Dynamite"});
-  NameTable(scene, names, "Apteka", hub.txtObjsApteka, {"Bandage", "Aloe"});
-  names.SetActive(false);  // the tables only hold the names
 
   // ---------------------------------------------------------------- HUD aids
   Text& health = Label(hud, "HealthValue", {0.5f, 1}, kHealthBarPosition, {80, 28}, "", {22});
@@ -178,24 +133,18 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   bag.AddComponent<BagMoney>().numMoney = 200;
   AddPrimitiveRenderer(bag, PrimitiveType::Sphere, palette::Gold);
 
-  // A trade zone with its trader and one display (the interact button held over it buys).
+  // A trade zone with its trader and one display, the revolver of the trading post's gun counter (the
+  // interact button held over it buys).
   SceneObject& trade = scene.CreateObject("TradeZone", worldRoot);
   trade.SetTag("Traid");
   trade.SetLayer(Layers::Zones);
   trade.transform().SetPosition({-5, 1, -5});
   trade.AddComponent<BoxCollider>(Vector3{4, 2.5f, 4}).SetIsTrigger(true);
-  DemoTrader& trader = trade.AddComponent<DemoTrader>();
-  trader.goods.push_back(MakeTemplate("Goods", [](SceneObject& root) {
-    root.SetTag("Inter");
-    root.SetLayer(Layers::Interactive);
-    root.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
-    root.AddComponent<BoxCollider>();
-    root.AddComponent<Rigidbody>();
-    AddPrimitiveRenderer(root, PrimitiveType::Cube, Color::FromBytes(90, 140, 200));
-  }));
+  Market& trader = trade.AddComponent<Market>();
+  trader.prefab = GunCounterItems();
   SceneObject& spawn = scene.CreateObject("GoodsPoint", &trade.transform());
   spawn.transform().SetPosition({-6.5f, 0.5f, -5});
-  trader.spawnPoint = &spawn.transform();
+  trader.pointSpawn = &spawn.transform();
   out.tradeZone = &trade;
 
   SceneObject& display = scene.CreateObject("GunDisplay", worldRoot);
@@ -203,10 +152,7 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   display.transform().SetPosition({-5, kViewHeight, -3.5f});
   display.transform().SetLocalScale({0.6f, 0.4f, 0.2f});
   display.AddComponent<BoxCollider>();
-  display.AddComponent<GunShop>();
-  DemoDisplay& shop = display.AddComponent<DemoDisplay>();
-  shop.price = 150;
-  shop.item = 0;
+  display.AddComponent<GunShop>().SetShopInfo(kRevolverPrice, kRevolverItem);
   AddPrimitiveRenderer(display, PrimitiveType::Cube, Color::FromBytes(120, 80, 160));
   out.display = &display;
 

@@ -253,6 +253,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   smoke.startSize = 0.8f;
   smoke.shapeAngle = 12.0f;
   smoke.startColor = Color(0.85f, 0.85f, 0.85f, 0.6f);
+  smoke.lit = true;
   train.smoke = &smoke;
 
   Loco& loco = t.AddComponent<Loco>();

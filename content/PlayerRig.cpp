@@ -44,6 +44,20 @@ namespace {
 constexpr float kStickContainer = 420.0f;  // 400 or more: smaller containers make the stick oscillate
 constexpr TextStyle kLeft{28, TextAnchor::MiddleLeft};
 
+// The brain sets the lens on a camera of its own object; the view is a child, so it gets the lens here,
+// after every frame's updates, and the rig keeps the last word over the screen fitter.
+class LensToView final : public Behaviour {
+ public:
+  LensToView(VirtualCamera& lens, Camera& view) : lens_(&lens), view_(&view) {}
+  void OnLateUpdate() override {
+    if (lens_ && view_) view_->fieldOfView = lens_->lens.fieldOfView;
+  }
+
+ private:
+  Ref<VirtualCamera> lens_;
+  Ref<Camera> view_;
+};
+
 }  // namespace
 
 PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
@@ -78,14 +92,18 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   rig.viewPoint = &view;
   body.objPointHead = &view.transform();
 
-  // The main camera sits in the view point; the brain puts it at the virtual camera's pose each frame.
+  // The hub's object sits in the view point; the brain puts it at the virtual camera's pose each frame. The
+  // view itself (the camera) is a child of its own, so a monitor can switch the view off and leave the hub,
+  // the hands and the listener running.
   SceneObject& camObj = Child(view, "Main Camera");
   rig.camera = &camObj;
-  camObj.SetTag("MainCamera");
-  Camera& camera = camObj.AddComponent<Camera>();
-  camera.farClipPlane = 2000.0f;
   camObj.AddComponent<CameraBrain>();
   camObj.AddComponent<AudioListener>();
+  SceneObject& viewObj = Child(camObj, "View");
+  rig.view = &viewObj;
+  viewObj.SetTag("MainCamera");
+  Camera& camera = viewObj.AddComponent<Camera>();
+  camera.farClipPlane = 2000.0f;
 
   SceneObject& steps = Child(player, "Steps");
   body.soundStep = &AddSfxSource(steps);
@@ -100,7 +118,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   if (options.worldRoot) body.parrentGame = &options.worldRoot->gameObject();
   if (options.worldRoot2) body.parrentsGame2 = &options.worldRoot2->gameObject();
   body.camPers = &camObj;
-  body.objPlayerCam = &camObj;
+  body.objPlayerCam = &viewObj;
 
   SceneObject& camDead = Child(player, "CamDead", {0, 3.0f, -3.0f});
   camDead.transform().SetLocalEulerAngles({35, 0, 0});
@@ -208,6 +226,7 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   vcam.horizontalAxis.inputAxisName = "Mouse X";
   vcam.verticalAxis.inputAxisName = "Mouse Y";
   vcam.SetHorizontalAngle(options.yaw);
+  camObj.AddComponent<LensToView>(vcam, camera);
 
   // ---------------------------------------------------------------- the HUD
   SceneObject& hud = ScreenCanvas(scene, "HUD");
@@ -276,6 +295,22 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   Button& sprint = LabelledButton(hud, "Sprint", {1, 0}, {-110, 190}, {100, 100}, "Run");
   Ref<AmbrelInputs> inRef(&inputs);
   sprint.onClick.AddListener([fw, inRef] { if (fw && inRef) fw->VirtualSprintInput(!inRef->sprint); });
+
+  // The stations' own controls, each shown by its station: the bank's code panel with the dial's three
+  // buttons (up, down, enter: btnBank[0..2]), the range's shoot button (in the jump button's place, which a
+  // round hides) and the reward stand's claim.
+  // The code panel stands on the right above the context buttons, clear of the stick and the portrait.
+  RectTransform& code = Ui(hud, "CodePanel", {1, 0}, {-90, 850}, {150, 300});
+  AddImage(code.gameObject(), palette::PanelShade, "CodePanel");
+  const char* dial[3][2] = {{"DialUp", "Q +1"}, {"DialDown", "E -1"}, {"DialEnter", "X OK"}};
+  for (int i = 0; i < 3; ++i)
+    hub.btnBank.push_back(&LabelledButton(code.gameObject(), dial[i][0], {0.5f, 1},
+                                          {0, -55.0f - 95.0f * static_cast<float>(i)}, {130, 84}, dial[i][1]));
+  code.gameObject().SetActive(false);
+  hub.objBtnCode = &code.gameObject();
+  rig.shootButton = &LabelledButton(hud, "Shoot", {1, 0}, {-230, 190}, {120, 120}, "Fire", {.shown = false});
+  rig.claimButton = &LabelledButton(hud, "Claim", {0.5f, 0}, {0, 330}, {240, 90}, "Claim");
+  rig.claimButton->gameObject().SetActive(false);
 
   // The slot bar: SelectItem(1..8); each slot shows its icon (iconGunSlot[k - 1]) once something is there.
   SceneObject& slots = Ui(hud, "Slots", {0.5f, 0}, {0, 20}, {0, 0}, {0.5f, 0}).gameObject();

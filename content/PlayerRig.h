@@ -7,11 +7,14 @@
 //   Player                       tag "Player", layer "Player": CharacterController, AmbrelInputs,
 //                                ActionInput, ThirdPersonController
 //   Player/ViewPoint             the bobbing view point, 1.6 above the feet
-//   Player/ViewPoint/Main Camera tag "MainCamera": Camera, CameraBrain, AudioListener, Interactive
+//   Player/ViewPoint/Main Camera CameraBrain, AudioListener, Interactive (the hub), the hand points
+//   Player/ViewPoint/Main Camera/View   tag "MainCamera": the Camera (the body's objPlayerCam)
 //   Player/Head                  tag "Head": trigger sphere, kinematic body, HeadTrigger
 //   PlayerFollowCamera           the virtual camera ("Mouse X"/"Mouse Y" look)
 //   HUD/Buttons/{Interact, Sack, Reload, Drag, Fix, Attack, Dismount, Drop}   the eight context buttons
 //   HUD/Slots/Slot1..Slot8       SelectItem(1..8);  HUD/Stick (the floating stick);  HUD/LookPanel
+//   HUD/CodePanel/{DialUp, DialDown, DialEnter}   the bank's code panel (off) and its dial buttons
+//   HUD/Shoot (hidden), HUD/Claim (off)           the range's shoot and the reward stand's claim buttons
 #pragma once
 
 #include "engine/core/Math.h"
@@ -27,6 +30,7 @@ class Interactive;
 class VirtualCamera;
 class UIVirtualJoystick;
 class PlayerController;
+class Button;
 
 namespace content {
 
@@ -62,12 +66,15 @@ struct PlayerRig {
   ThirdPersonController* body = nullptr;
   AmbrelInputs* inputs = nullptr;
   SceneObject* viewPoint = nullptr;
-  SceneObject* camera = nullptr;
+  SceneObject* camera = nullptr;  // the hub's object, at the view's pose
+  SceneObject* view = nullptr;    // the camera itself
   Interactive* hub = nullptr;
   VirtualCamera* virtualCamera = nullptr;
   SceneObject* hud = nullptr;
   UIVirtualJoystick* stick = nullptr;
   PlayerController* look = nullptr;
+  Button* shootButton = nullptr;  // the range's shoot button, hidden (its image off)
+  Button* claimButton = nullptr;  // the reward stand's claim button, its object off
 };
 
 /// Builds the player, its cameras and the HUD. Call once per game scene, inside its builder.

@@ -6,5 +6,7 @@ class Scene;
 namespace content {
 void BuildMenuScene(Scene& scene);
 void BuildGameScene(Scene& scene);
+void BuildCollectScene(Scene& scene);
+void BuildCourseScene(Scene& scene);
 }  // namespace content
 }  // namespace dl

@@ -238,13 +238,18 @@ void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, const Mat
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
-  Begin(false, index, viewProj, cam.transform().position());
+  // The normal and uv are constants; drawing meshes from arrays may have left them undefined.
+  glVertexAttrib3f(1, 0, 1, 0);
+  glVertexAttrib2f(2, 0, 0);
+  // Lit particles take the lamps too, as meshes do (DrawMeshes collected them for this camera).
+  bool anyLit = false;
+  for (const DynamicGeometry::Batch& b : dynamic_.batches()) anyLit = anyLit || b.lit;
+  Begin(anyLit && pointCount_ > 0, index, viewProj, cam.transform().position());
   float id[16], nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   ToGl(Matrix4x4::identity(), id);
   glUniformMatrix4fv(u_.model, 1, GL_FALSE, id);
   glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, nm);
   glUniform1i(u_.vertexColor, 1);
-  glUniform1i(u_.lit, 0);
   glUniform1i(u_.hasTex, 0);
   glUniform4f(u_.color, 1, 1, 1, 1);
   glEnable(GL_DEPTH_TEST);
@@ -253,6 +258,7 @@ void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, const Mat
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (const DynamicGeometry::Batch& b : dynamic_.batches()) {
+    glUniform1i(u_.lit, b.lit ? 1 : 0);  // the constant normal (up) stands in for the surface's
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(b.count / 3);

@@ -11,7 +11,8 @@
 //    rolls off towards 1 instead of clipping. Fog from RenderSettings.
 //    The ambient colour is the sky's brightness, not a light of its own: a white sky at full share plus
 //    the sun would blow every sunlit surface out to white, so it lights at a fixed share, as a bounce.
-//  - Dynamic geometry: vertex-coloured, unlit, blended, depth-tested without depth writes.
+//  - Dynamic geometry: vertex-coloured, blended, depth-tested without depth writes; unlit but for lit
+//    particle systems, shaded as a surface facing up.
 // Two builds of the mesh shader: without point lights (the common case, and much cheaper on software
 // rasterisers) and with them.
 #pragma once

@@ -38,7 +38,7 @@ bool IntIn(std::string_view s, long long lo, long long hi, int& out) {
 const char* CommandLineHelp() {
   return "usage: dustline [options]\n"
          "  --headless          run without a window (tests, CI, scripts)\n"
-         "  --scene N           build index to start in (0 menu, 1 game; window default 0, headless 1)\n"
+         "  --scene N           build index to start in (0 menu, 1 game, 2 collect, 3 course; window 0, headless 1)\n"
          "  --frames F          frames to run (headless default 60; window: 0 runs until it is closed,\n"
          "                      with --screenshot the frames before the shot, default 60)\n"
          "  --dt S              frame length in seconds, 0 < S < 1 (headless and --screenshot default 1/60;\n"

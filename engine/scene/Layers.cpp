@@ -21,6 +21,7 @@ std::array<std::string, 32>& Names() {
     n[Loose] = "Loose";
     n[Zones] = "Zones";
     n[Ragdoll] = "Ragdoll";
+    n[RangeTargets] = "RangeTargets";
     n[HorseLoose] = "HorseBody";
     n[TrainStop] = "LocoStop";
     return n;

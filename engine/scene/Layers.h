@@ -28,6 +28,8 @@ inline constexpr int Loose = 10;
 inline constexpr int Zones = 11;
 /// A corpse's limbs: not 0, 10 or TransparentFX, outside the shot mask and the turrets' search.
 inline constexpr int Ragdoll = 12;
+/// The shooting range's targets: the range gun's ray sees this layer only.
+inline constexpr int RangeTargets = 13;
 /// A horse let go after being carried.
 inline constexpr int HorseLoose = 19;
 /// Static colliders that stop the train for good.

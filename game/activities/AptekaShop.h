@@ -1,11 +1,10 @@
-// A goods display kind. The hub's ray recognises it by this component and reads its price and item
-// number through the IShop on the same object; the display itself lands with trade.
+// A goods display of the pharmacy counter (the hub reads it with its txtObjsApteka names).
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "game/activities/ShopDisplay.h"
 
 namespace dl {
 
-class AptekaShop : public Behaviour {};
+class AptekaShop final : public ShopDisplay {};
 
 }  // namespace dl

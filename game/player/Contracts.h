@@ -48,11 +48,13 @@ class IShop {
   virtual int GetShopBuyInfo() = 0;
 };
 
-/// A trader: spawns a copy of its goods template number num at its spawn point.
+/// A trader: spawns a copy of its goods template number num at its spawn point. Returns whether it
+/// created the item (false for a number outside its goods or a missing template or point), so the buyer
+/// pays only for what it got.
 class ITraid {
  public:
   virtual ~ITraid() = default;
-  virtual void SpawnTraid(int num) = 0;
+  virtual bool SpawnTraid(int num) = 0;
 };
 
 /// Instant death, whatever the health.

@@ -261,8 +261,12 @@ Routine Interactive::FillIndicator(float targetFillAmount) {
     if (ITraid* market = _Market.get()) {
       // The ray may have moved onto a dearer display during the fill: buy only what the money still
       // covers, so a purchase never takes the money below zero.
+      // A trader that created nothing (a bad item number) takes no money and plays nothing.
       if (scoreMoney - amountSummTraid >= 0) {
-        market->SpawnTraid(_numTraid);
+        if (!market->SpawnTraid(_numTraid)) {
+          fillCoroutine = {};
+          co_return;
+        }
         SetFill(fillImage, 0.0f);
         GetMoneyDisplay(-amountSummTraid);
         PlayOneShot(clipTraid);

@@ -214,6 +214,8 @@ void ThirdPersonController::BeginEnding() {
     if (IInter* point = objCheck->gameObject().GetComponent<IInter>()) point->CloseButton();
     else Log::Error("ThirdPersonController: objCheck '" + objCheck->gameObject().name() + "' carries no IInter");
   }
+  // Closing a monitor unfreezes the body it froze; the ending keeps it frozen all the same.
+  isInter = true;
 }
 
 void ThirdPersonController::GameOverScene() {

@@ -98,6 +98,8 @@ TEST_F(GameWorld, TheTestFixturesStandInTheirYardWellAwayFromTheStart) {
   const Vector3 start = content::kPlayerSpawn;
   for (const char* tag : {"EnemyBlock", "Bullet"})
     for (SceneObject* o : scene().FindGameObjectsWithTag(tag)) {
+      // The bank's banker by the trading post is the game's own enemy, not a test fixture.
+      if (o->Path().starts_with("LineRoot1/TradingPost/Bank/")) continue;
       Vector3 d = o->transform().position() - start;
       d.y = 0;
       EXPECT_GT(d.magnitude(), 30.0f) << o->Path();

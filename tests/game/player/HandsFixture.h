@@ -60,22 +60,14 @@ class Body : public ThirdPersonController {
   void OnUpdate() override {}
 };
 
-class Display : public Behaviour, public IShop {
- public:
-  int price = 0, item = 0;
-  int amountCashTraid() const override { return price; }
-  int numTraidObject() const override { return item; }
-  void SetShopInfo(int cash, int id) override {
-    price = cash;
-    item = id;
-  }
-  int GetShopBuyInfo() override { return item; }
-};
-
 class Trader : public Behaviour, public ITraid {
  public:
   std::vector<int> spawned;
-  void SpawnTraid(int num) override { spawned.push_back(num); }
+  bool creates = true;
+  bool SpawnTraid(int num) override {
+    spawned.push_back(num);
+    return creates;
+  }
 };
 
 class HandsTest : public EngineTest {
@@ -184,15 +176,13 @@ class HandsTest : public EngineTest {
   static Rigidbody& RbOf(SceneObject& o) { return *o.GetComponent<Rigidbody>(); }
 
   /// A goods display straight ahead of the view, on the "Interactive" layer.
-  Display& PutDisplay(int price, int item, float z = 1.5f) {
+  GunShop& PutDisplay(int price, int item, float z = 1.5f) {
     SceneObject& o = Make("Display" + std::to_string(price));
     o.SetLayer(Layers::Interactive);
     o.transform().SetPosition({0, 1.6f, z});
     o.AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
-    o.AddComponent<GunShop>();
-    auto& d = o.AddComponent<Display>();
-    d.price = price;
-    d.item = item;
+    auto& d = o.AddComponent<GunShop>();
+    d.SetShopInfo(price, item);
     return d;
   }
 

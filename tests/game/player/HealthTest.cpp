@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "HandsFixture.h"
+#include "game/activities/AptekaShop.h"
+#include "game/activities/TriggerTraiding.h"
 #include "engine/scene/Transform.h"
 
 namespace dl::test::hands {
@@ -220,7 +222,7 @@ TEST_F(Shop, ItemNumberOutsideTheNameTableIsLoggedAndShownAsUnknown) {
   for (int item : {7, -1}) {
     SCOPED_TRACE(item);
     log.Clear();
-    Display& d = PutDisplay(10, item);
+    GunShop& d = PutDisplay(10, item);
     Step();
     EXPECT_GE(log.Count(LogLevel::Error, "Index " + std::to_string(item) +
                                              " is out of range for itemNames array (length: 5)"),
@@ -232,18 +234,37 @@ TEST_F(Shop, ItemNumberOutsideTheNameTableIsLoggedAndShownAsUnknown) {
   }
 }
 
-TEST_F(Shop, DisplayWithoutTheShopContractIsLogged) {
-  SceneObject& o = Make("Broken");
-  o.SetLayer(Layers::Interactive);
-  o.transform().SetPosition({0, 1.6f, 1.5f});
-  o.AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
-  o.AddComponent<GunShop>();
-  hub->txtSummBuy->text = "old";
-  Step();
-  EXPECT_GE(log.Count(LogLevel::Error, "Object doesn't implement IShop interface!"), 1);
-  EXPECT_EQ(hub->txtSummBuy->text, "");
-  hub->ButtonTraidDown();
-  EXPECT_FALSE(hub->isNear);
+// Every display kind now carries the shop contract by its class, so "no IShop" cannot happen with them;
+// what remains to hold is that each kind reads its own name table.
+TEST_F(Shop, EachDisplayKindReadsItsOwnNameTable) {
+  for (const char* name : {"Coal", "Feed"}) hub->txtObjsTraid.push_back(&MakeUi<Text>(name));
+  hub->txtObjsTraid[1]->text = "Feed";
+  hub->txtObjsApteka.push_back(&MakeUi<Text>("Bandage"));
+  hub->txtObjsApteka.push_back(&MakeUi<Text>("Aloe"));
+  hub->txtObjsApteka[1]->text = "Aloe";
+  struct Case {
+    const char* kind;
+    std::string name;
+  };
+  const Case cases[] = {{"TriggerTraiding", "Feed"}, {"GunShop", "Boots"}, {"AptekaShop", "Aloe"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SceneObject& o = Make(c.kind);
+    o.SetLayer(Layers::Interactive);
+    o.transform().SetPosition({0, 1.6f, 1.5f});
+    o.AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
+    ShopDisplay* d = nullptr;
+    if (std::string(c.kind) == "TriggerTraiding") d = &o.AddComponent<TriggerTraiding>();
+    else if (std::string(c.kind) == "GunShop") d = &o.AddComponent<GunShop>();
+    else d = &o.AddComponent<AptekaShop>();
+    d->SetShopInfo(40, 1);
+    Step();
+    EXPECT_EQ(hub->txtNameObjShop->text, c.name);
+    EXPECT_EQ(hub->txtSummBuy->text, "40 $");
+    scene().Destroy(&o);
+    Step();
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 // ---------------------------------------------------------------- hold-to-buy
@@ -313,9 +334,27 @@ TEST_F(Buying, WithoutATraderTheFullIndicatorWaitsForTheRelease) {
   EXPECT_EQ(Plays("traid"), 0);
 }
 
+TEST_F(Buying, ATraderThatCreatesNothingTakesNoMoney) {
+  trader->creates = false;
+  hub->scoreMoney = 500;
+  PutDisplay(150, 9);
+  Step();
+  const std::string shown = hub->scoreTextMoney->text;
+  hub->ButtonTraidDown();
+  StepSeconds(1.5f);
+  EXPECT_EQ(trader->spawned, (std::vector<int>{9}));
+  EXPECT_EQ(hub->scoreMoney, 500);
+  EXPECT_EQ(hub->scoreTextMoney->text, shown);
+  EXPECT_EQ(Plays("traid"), 0);
+  // Asked once per hold: the full indicator waits for the release, as with no trader.
+  StepSeconds(1.0f);
+  EXPECT_EQ(trader->spawned.size(), 1u);
+  EXPECT_FLOAT_EQ(hub->fillImage->fillAmount, 1);
+}
+
 TEST_F(Buying, TurningToADearerDisplayDuringTheFillBuysNothingAndKeepsTheMoney) {
   hub->scoreMoney = 150;
-  Display& cheap = PutDisplay(100, 1);
+  GunShop& cheap = PutDisplay(100, 1);
   Step();
   hub->ButtonTraidDown();
   ASSERT_TRUE(hub->isNear);

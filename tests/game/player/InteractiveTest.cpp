@@ -16,14 +16,6 @@ using test::RecordingItem;
 using test::RecordingSeat;
 using Shown = std::set<int>;
 
-class PricedDisplay : public Behaviour, public IShop {
- public:
-  int amountCashTraid() const override { return 10; }
-  int numTraidObject() const override { return 0; }
-  void SetShopInfo(int, int) override {}
-  int GetShopBuyInfo() override { return 0; }
-};
-
 class RecordingBridge : public FinalBattle {
  public:
   int turns = 0;
@@ -116,8 +108,7 @@ TEST_F(HubTest, UnrecognisedObjectGivesNoResult) {
 
 TEST_F(HubTest, DisplaysAreRecognisedByTheirComponent) {
   SceneObject& d = Put("");
-  d.AddComponent<GunShop>();
-  d.AddComponent<PricedDisplay>();
+  d.AddComponent<GunShop>().SetShopInfo(10, 0);
   Step();
   EXPECT_EQ(hub->hitObject.get(), &d);
   EXPECT_EQ(ShownButtons(), Shown{0});

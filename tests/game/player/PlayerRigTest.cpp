@@ -56,8 +56,10 @@ TEST_F(PlayerRigTest, ContextButtonsSitAtTheirPathsInTheHubsOrder) {
 TEST_F(PlayerRigTest, MainCameraLivesInTheViewPointWithTheHub) {
   Camera* main = Camera::main();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->gameObject().Path(), "Player/ViewPoint/Main Camera");
-  EXPECT_EQ(main->GetComponent<Interactive>(), rig.hub);
+  EXPECT_EQ(main->gameObject().Path(), "Player/ViewPoint/Main Camera/View");
+  ASSERT_NE(main->gameObject().ParentObject(), nullptr);
+  EXPECT_EQ(main->gameObject().ParentObject()->GetComponent<Interactive>(), rig.hub);
+  EXPECT_EQ(rig.body->objPlayerCam.get(), &main->gameObject()) << "a monitor switches the view off, not the hub";
   EXPECT_EQ(rig.hub->Player.get(), rig.body);
   EXPECT_EQ(scene().FindWithTag("Head")->GetComponent<HeadTrigger>()->_Interactive.get(), rig.hub);
 }
