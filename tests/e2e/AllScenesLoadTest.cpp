@@ -29,9 +29,7 @@ struct ExpectedWarning {
   const char* why;
 };
 const std::vector<ExpectedWarning> kExpectedWarnings = {
-    // The game scene's tutorial is not built yet (content/MetaRig.h: the run start has no Tutorial to
-    // hand it); drop this line when it lands.
-    {1, "LoadBonusPurchase: _Tutorial is not set", "the tutorial is not in the game scene yet"},
+    // none: every scene runs without a warning
 };
 
 bool Expected(int buildIndex, const std::string& text) {
