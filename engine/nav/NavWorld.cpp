@@ -1,11 +1,13 @@
 #include "engine/nav/NavWorld.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "engine/nav/DetourMath.h"
@@ -165,6 +167,52 @@ bool NavWorld::Load(GraphData data, std::string& error) {
   impl_->NumberRegions();
   data_ = std::move(data);
   ++generation_;
+  return true;
+}
+
+bool NavWorld::SetTile(GraphTile tile, std::string& error) {
+  if (!loaded()) {
+    error = "no graph is loaded";
+    return false;
+  }
+  dtNavMesh& m = *impl_->mesh;
+  const bool remove = tile.areas.empty();
+  unsigned char* blob = nullptr;
+  int size = 0;
+  if (!remove) {
+    if (!ValidateGraphTile(data_, tile, error)) return false;
+    if (tile.polyCount() > m.getParams()->maxPolys) {
+      error = "the tile has " + std::to_string(tile.polyCount()) + " polygons; the graph has room for " +
+              std::to_string(m.getParams()->maxPolys) + " a tile";
+      return false;
+    }
+    if (!CreateDetourTile(data_, tile, blob, size)) {
+      error = "Detour could not build the tile";
+      return false;
+    }
+  }
+  auto same = [&](const GraphTile& t) { return t.x == tile.x && t.y == tile.y; };
+  const auto old = std::find_if(data_.tiles.begin(), data_.tiles.end(), same);
+  if (const dtTileRef ref = m.getTileRefAt(tile.x, tile.y, 0)) m.removeTile(ref, nullptr, nullptr);
+  if (!remove && dtStatusFailed(m.addTile(blob, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(blob);
+    // Put the old tile back: it was valid a moment ago.
+    if (old != data_.tiles.end() && CreateDetourTile(data_, *old, blob, size) &&
+        dtStatusFailed(m.addTile(blob, size, DT_TILE_FREE_DATA, 0, nullptr)))
+      dtFree(blob);
+    impl_->NumberRegions();
+    error = "the graph has no room for another tile";
+    return false;
+  }
+  if (remove) {
+    if (old != data_.tiles.end()) data_.tiles.erase(old);
+  } else if (old != data_.tiles.end()) {
+    *old = std::move(tile);
+  } else {
+    data_.tiles.push_back(std::move(tile));
+  }
+  impl_->NumberRegions();
+  ++tileRevision_;
   return true;
 }
 

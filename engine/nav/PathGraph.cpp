@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/nav/GraphFormat.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/scene/Scene.h"
 
 namespace dl {
 
 Ref<PathGraph> PathGraph::active;
 
+// A tile being built on a worker: it owns copies of everything it reads. Loading or clearing the graph
+// drops it (its future waits for the worker).
+struct PathGraph::Build {
+  int x = 0, z = 0;
+  std::future<std::pair<nav::GraphTile, std::string>> result;
+};
+
 PathGraph::PathGraph() : world_(std::make_unique<nav::NavWorld>()) {}
-PathGraph::~PathGraph() = default;
+PathGraph::~PathGraph() = default;  // a building tile's future waits for its worker
 
 void PathGraph::OnCreate() { active = this; }
 
@@ -22,7 +32,35 @@ void PathGraph::OnDestroy() {
   if (active == this) active.reset();
 }
 
-void PathGraph::ClearGraphs() { world_->Clear(); }
+void PathGraph::ClearGraphs() {
+  world_->Clear();
+  DropUpdates();
+}
+
+void PathGraph::DropUpdates() {
+  queue_.clear();
+  queued_.clear();
+  building_.clear();
+  gridMaxX_ = gridMaxZ_ = -1;
+}
+
+void PathGraph::Loaded() {
+  DropUpdates();
+  const nav::GraphData& g = world_->data();
+  if (g.tiles.empty()) return;
+  gridMinX_ = gridMinZ_ = std::numeric_limits<int>::max();
+  gridMaxX_ = gridMaxZ_ = std::numeric_limits<int>::min();
+  gridMinY_ = std::numeric_limits<float>::max();
+  gridMaxY_ = std::numeric_limits<float>::lowest();
+  for (const nav::GraphTile& t : g.tiles) {
+    gridMinX_ = std::min(gridMinX_, t.x);
+    gridMaxX_ = std::max(gridMaxX_, t.x);
+    gridMinZ_ = std::min(gridMinZ_, t.y);
+    gridMaxZ_ = std::max(gridMaxZ_, t.y);
+    gridMinY_ = std::min(gridMinY_, t.ymin);
+    gridMaxY_ = std::max(gridMaxY_, t.ymax);
+  }
+}
 
 bool PathGraph::DeserializeGraphs(const std::vector<uint8_t>& bytes) {
   ClearGraphs();
@@ -33,6 +71,7 @@ bool PathGraph::DeserializeGraphs(const std::vector<uint8_t>& bytes) {
     world_->Clear();
     return false;
   }
+  Loaded();
   return true;
 }
 
@@ -50,6 +89,9 @@ bool PathGraph::BuildGraphs(const NavMeshBuildInput& input, const NavMeshBuildSe
     return false;
   }
   if (world_->data().tiles.empty()) Log::Warning("PathGraph.BuildGraphs: no surface is walkable; the graph is empty");
+  updateMaxSlope = settings.agentMaxSlope;
+  updateMinRegionArea = settings.minRegionArea;
+  Loaded();
   return true;
 }
 
@@ -66,6 +108,101 @@ bool PathGraph::GetNearest(const Vector3& position, float maxDistance, Vector3& 
     return false;
   onGraph = p;
   return true;
+}
+
+namespace {
+// How far past its sides a tile's build looks (BuildGraph's border: the agent's radius in cells, plus 3).
+float TileMargin(const nav::GraphData& g) {
+  return (std::ceil(g.walkableRadius / g.cellSize) + 3.0f) * g.cellSize;
+}
+}  // namespace
+
+void PathGraph::UpdateGraphs(const Bounds& bounds) {
+  if (!world_->loaded() || gridMaxX_ < gridMinX_) return;
+  if (!bounds.center.IsFinite() || !bounds.extents.IsFinite()) return;
+  const nav::GraphData& g = world_->data();
+  const float margin = TileMargin(g);
+  const Vector3 lo = bounds.min(), hi = bounds.max();
+  auto cell = [](float v, float origin, float size) {
+    return std::clamp(std::floor((v - origin) / size), -1.0e7f, 1.0e7f);
+  };
+  const int x0 = std::max(gridMinX_, static_cast<int>(cell(lo.x - margin, g.origin[0], g.tileWidth)));
+  const int x1 = std::min(gridMaxX_, static_cast<int>(cell(hi.x + margin, g.origin[0], g.tileWidth)));
+  const int z0 = std::max(gridMinZ_, static_cast<int>(cell(lo.z - margin, g.origin[2], g.tileDepth)));
+  const int z1 = std::min(gridMaxZ_, static_cast<int>(cell(hi.z + margin, g.origin[2], g.tileDepth)));
+  if (x0 > x1 || z0 > z1) return;
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      if (queued_.insert({x, z}).second) queue_.push_back({x, z});
+  // The navigation system runs the rebuilds; make sure there is one even before any agent.
+  Engine::Current().System<NavigationSystem>();
+}
+
+void PathGraph::UpdateGraphsFor(const SceneObject& root) {
+  if (!world_->loaded()) return;
+  std::vector<Bounds> boxes;
+  nav::StandingBounds(root, updateFilter, boxes);
+  for (const Bounds& b : boxes) UpdateGraphs(b);
+}
+
+int PathGraph::RunUpdates(int maxTiles) {
+  int done = 0;
+  for (std::unique_ptr<Build>& b : building_) {
+    auto [tile, error] = b->result.get();
+    if (error.empty()) world_->SetTile(std::move(tile), error);
+    if (!error.empty())
+      Log::Error("PathGraph: tile (" + std::to_string(b->x) + ", " + std::to_string(b->z) + ") was not rebuilt: " +
+                 error + "; it stays as it was");
+    else
+      ++done;
+  }
+  building_.clear();
+  if (!world_->loaded()) return done;
+
+  const nav::GraphData& g = world_->data();
+  NavMeshBuildSettings s;
+  s.cellSize = g.cellSize;
+  s.cellHeight = g.cellHeight;
+  s.agentHeight = g.walkableHeight;
+  s.agentRadius = g.walkableRadius;
+  s.agentMaxClimb = g.walkableClimb;
+  s.agentMaxSlope = updateMaxSlope;
+  s.minRegionArea = updateMinRegionArea;
+  s.tileSize = static_cast<int>(std::lround(g.tileWidth / g.cellSize));
+  nav::GraphData grid;  // the grid without its tiles, for the worker
+  std::copy(g.origin, g.origin + 3, grid.origin);
+  grid.tileWidth = g.tileWidth;
+  grid.tileDepth = g.tileDepth;
+  grid.cellSize = g.cellSize;
+  grid.cellHeight = g.cellHeight;
+  grid.walkableHeight = g.walkableHeight;
+  grid.walkableRadius = g.walkableRadius;
+  grid.walkableClimb = g.walkableClimb;
+  grid.vertsPerPoly = g.vertsPerPoly;
+  const float margin = TileMargin(g);
+  const float ymin = gridMinY_, ymax = gridMaxY_;
+  while (static_cast<int>(building_.size()) < maxTiles && !queue_.empty()) {
+    const auto [x, z] = queue_.front();
+    queue_.pop_front();
+    queued_.erase({x, z});
+    const float x0 = g.origin[0] + static_cast<float>(x) * g.tileWidth;
+    const float z0 = g.origin[2] + static_cast<float>(z) * g.tileDepth;
+    const Bounds box(Vector3(x0 + 0.5f * g.tileWidth, 0.5f * (ymin + ymax), z0 + 0.5f * g.tileDepth),
+                     Vector3(g.tileWidth + 2 * margin, ymax - ymin, g.tileDepth + 2 * margin));
+    NavMeshBuildInput input;
+    nav::CollectSceneGeometry(scene(), updateFilter, box, input);
+    auto b = std::make_unique<Build>();
+    b->x = x;
+    b->z = z;
+    b->result = std::async(std::launch::async, [input = std::move(input), s, grid, x, z, ymin, ymax] {
+      std::pair<nav::GraphTile, std::string> r;
+      if (!nav::BuildGraphTile(input, s, grid, x, z, ymin, ymax, r.first, r.second) && r.second.empty())
+        r.second = "the build failed";
+      return r;
+    });
+    building_.push_back(std::move(b));
+  }
+  return done;
 }
 
 }  // namespace dl
