@@ -52,6 +52,13 @@ struct NavWorld::Impl {
   std::vector<int> tileFirst;
   std::vector<int> region;
   int regions = 0;
+  bool regionsStale = false;  // tiles were set since the regions were numbered
+
+  void EnsureRegions() {
+    if (!regionsStale || !mesh) return;
+    regionsStale = false;
+    NumberRegions();
+  }
 
   int Index(dtPolyRef ref) const {
     if (!mesh || ref == 0) return -1;
@@ -149,6 +156,7 @@ void NavWorld::Clear() {
   impl_->tileFirst.clear();
   impl_->region.clear();
   impl_->regions = 0;
+  impl_->regionsStale = false;
   data_ = GraphData{};
   ++generation_;
 }
@@ -200,7 +208,7 @@ bool NavWorld::SetTile(GraphTile tile, std::string& error) {
     if (old != data_.tiles.end() && CreateDetourTile(data_, *old, blob, size) &&
         dtStatusFailed(m.addTile(blob, size, DT_TILE_FREE_DATA, 0, nullptr)))
       dtFree(blob);
-    impl_->NumberRegions();
+    impl_->regionsStale = true;
     error = "the graph has no room for another tile";
     return false;
   }
@@ -211,7 +219,7 @@ bool NavWorld::SetTile(GraphTile tile, std::string& error) {
   } else {
     data_.tiles.push_back(std::move(tile));
   }
-  impl_->NumberRegions();
+  impl_->regionsStale = true;
   ++tileRevision_;
   return true;
 }
@@ -236,6 +244,7 @@ bool NavWorld::FindNearestInRegion(const Vector3& center, const Vector3& halfExt
                                    PolyRef& ref, Vector3& nearest) const {
   ref = 0;
   if (!loaded() || region < 0 || !IsQueryPoint(center) || !halfExtents.IsFinite()) return false;
+  impl_->EnsureRegions();
   float c[3], e[3];
   ToDt(center, c);
   ToDt(halfExtents, e);
@@ -250,11 +259,15 @@ bool NavWorld::FindNearestInRegion(const Vector3& center, const Vector3& halfExt
 
 int NavWorld::RegionOf(PolyRef ref) const {
   if (!IsValid(ref)) return -1;
+  impl_->EnsureRegions();
   const int n = impl_->Index(ref);
   return n < 0 ? -1 : impl_->region[static_cast<size_t>(n)];
 }
 
-int NavWorld::regionCount() const { return impl_->regions; }
+int NavWorld::regionCount() const {
+  impl_->EnsureRegions();
+  return impl_->regions;
+}
 
 bool NavWorld::FindPath(PolyRef startRef, const Vector3& start, PolyRef endRef, const Vector3& end, uint16_t flags,
                         std::vector<Vector3>& corners, bool& partial, int maxIterations) {

@@ -7,7 +7,7 @@
 // aim at the nearest point of their own region instead of searching the whole graph in vain.
 // SetTile swaps one tile while the graph is in use (the graph follows what the scene places and moves):
 // the polygons of the old tile go away, so holders of refs into it must check IsValid; the generation
-// stays, and the regions are numbered again.
+// stays, and the regions are numbered again when next asked for (once however many tiles were set).
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,7 @@ Ref<PathGraph> PathGraph::active;
 // drops it (its future waits for the worker).
 struct PathGraph::Build {
   int x = 0, z = 0;
+  uint64_t due = 0;  // the RunUpdates call that puts it in
   std::future<std::pair<nav::GraphTile, std::string>> result;
 };
 
@@ -146,8 +147,11 @@ void PathGraph::UpdateGraphsFor(const SceneObject& root) {
 }
 
 int PathGraph::RunUpdates(int maxTiles) {
+  ++runs_;
   int done = 0;
-  for (std::unique_ptr<Build>& b : building_) {
+  while (!building_.empty() && building_.front()->due <= runs_) {
+    const std::unique_ptr<Build> b = std::move(building_.front());
+    building_.pop_front();
     auto [tile, error] = b->result.get();
     if (error.empty()) world_->SetTile(std::move(tile), error);
     if (!error.empty())
@@ -156,7 +160,6 @@ int PathGraph::RunUpdates(int maxTiles) {
     else
       ++done;
   }
-  building_.clear();
   if (!world_->loaded()) return done;
 
   const nav::GraphData& g = world_->data();
@@ -181,7 +184,7 @@ int PathGraph::RunUpdates(int maxTiles) {
   grid.vertsPerPoly = g.vertsPerPoly;
   const float margin = TileMargin(g);
   const float ymin = gridMinY_, ymax = gridMaxY_;
-  while (static_cast<int>(building_.size()) < maxTiles && !queue_.empty()) {
+  for (int started = 0; started < maxTiles && !queue_.empty(); ++started) {
     const auto [x, z] = queue_.front();
     queue_.pop_front();
     queued_.erase({x, z});
@@ -194,6 +197,7 @@ int PathGraph::RunUpdates(int maxTiles) {
     auto b = std::make_unique<Build>();
     b->x = x;
     b->z = z;
+    b->due = runs_ + kBuildFrames;
     b->result = std::async(std::launch::async, [input = std::move(input), s, grid, x, z, ymin, ymax] {
       std::pair<nav::GraphTile, std::string> r;
       if (!nav::BuildGraphTile(input, s, grid, x, z, ymin, ymax, r.first, r.second) && r.second.empty())

@@ -15,8 +15,8 @@
 // and updateMinRegionArea, which the file does not hold, aside). So a piece put down or moved away is in or
 // out of the graph within a few frames, and marking the same tile twice before its turn costs one rebuild.
 // A tile's build (Recast, some milliseconds) runs on a worker thread: its triangles are taken from the
-// scene in one frame and the new tile goes into the graph at the start of the next, whatever the threads'
-// speed, so the outcome does not depend on timing.
+// scene in one frame and the new tile goes into the graph kBuildFrames frames later, waiting for the
+// worker if it has not finished by then, so the outcome does not depend on the threads' speed.
 // Only the loaded graph's own grid is rebuilt (the span of its tiles), at its height range. Without a graph
 // nothing is marked; loading or clearing drops the marks. A tile that fails to build is logged and kept
 // as it was. An agent on a rebuilt tile places itself again on the new one.
@@ -45,6 +45,7 @@ class PathGraph final : public Component {
  public:
   static Ref<PathGraph> active;
   static constexpr int kTilesPerFrame = 2;
+  static constexpr int kBuildFrames = 2;
 
   /// What a rebuilt tile is made of (the standing colliders of the scene that pass it).
   nav::GeometryFilter updateFilter;
@@ -77,8 +78,8 @@ class PathGraph final : public Component {
   void UpdateGraphsFor(const SceneObject& root);
   /// Tiles marked and not in the graph yet (building ones included).
   int pendingUpdates() const { return static_cast<int>(queue_.size() + building_.size()); }
-  /// Puts the tiles built since the last call into the graph, then starts building up to maxTiles marked
-  /// tiles; returns how many went into the graph.
+  /// Puts the tiles started kBuildFrames calls ago into the graph, then starts building up to maxTiles
+  /// marked tiles; returns how many went into the graph.
   int RunUpdates(int maxTiles);
 
   /// Engine side: the loaded graph.
@@ -98,7 +99,8 @@ class PathGraph final : public Component {
   float gridMinY_ = 0, gridMaxY_ = 0;
   std::deque<std::pair<int, int>> queue_;
   std::set<std::pair<int, int>> queued_;
-  std::vector<std::unique_ptr<Build>> building_;
+  std::deque<std::unique_ptr<Build>> building_;
+  uint64_t runs_ = 0;
 };
 
 }  // namespace dl

@@ -1,5 +1,6 @@
 #include "engine/nav/SceneGeometry.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "engine/nav/PathAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace dl::nav {
@@ -127,8 +130,19 @@ int CollectSceneGeometry(const Scene& scene, const GeometryFilter& filter, NavMe
 
 int CollectSceneGeometry(const Scene& scene, const GeometryFilter& filter, const Bounds& within,
                          NavMeshBuildInput& out) {
+  // The physics world's broadphase knows what stands where: no walk over every collider of the scene.
+  Engine* engine = Engine::TryCurrent();
+  PhysicsWorld* physics = engine && &engine->scene() == &scene ? engine->FindSystem<PhysicsWorld>() : nullptr;
   Collector c(filter, &out, &within);
-  for (const Collider* collider : scene.FindObjectsOfType<Collider>()) c.TakeFound(*collider);
+  if (!physics) {
+    for (const Collider* collider : scene.FindObjectsOfType<Collider>()) c.TakeFound(*collider);
+    return c.used();
+  }
+  std::vector<Collider*> found;
+  const Bounds column(within.center, {2 * within.extents.x, 2.0e5f, 2 * within.extents.z});
+  physics->StaticCollidersInBox(column, found);
+  std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return Scene::CreatedBefore(*a, *b); });
+  for (const Collider* collider : found) c.TakeFound(*collider);
   return c.used();
 }
 

@@ -68,6 +68,10 @@ class PhysicsWorld final : public EngineSystem {
   void OverlapSphere(const Vector3& center, float radius, LayerMask layerMask, QueryTriggerInteraction qti,
                      std::vector<Collider*>& out);
   bool CheckSphere(const Vector3& center, float radius, LayerMask layerMask, QueryTriggerInteraction qti);
+  /// The solid colliders of no body (what stands still: no trigger, no body part, no controller) whose
+  /// bounds as the broadphase keeps them (a little wider than the shape) meet the box, in first-enabled
+  /// order; out is cleared first. Finds what may stand in a region without visiting every collider.
+  void StaticCollidersInBox(const Bounds& box, std::vector<Collider*>& out);
   /// The buffer forms: the first min(count, capacity) results; no allocation once the world's scratch grew.
   int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, RaycastHit* results, int capacity,
                       float maxDistance, LayerMask layerMask, QueryTriggerInteraction qti);

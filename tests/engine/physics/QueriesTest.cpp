@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/render/Mesh.h"
@@ -201,6 +203,32 @@ TEST_F(Queries, OverlapSphereListsTouchingCollidersInEnableOrderOncePerCollider)
   EXPECT_TRUE(Physics::CheckSphere({-1.9f, 0, -1.9f}, 0.1f)) << "inside the turned box's bounds and shape";
   EXPECT_FALSE(Physics::CheckSphere({-0.7f, 0, -0.7f}, 0.05f)) << "inside its bounds only";
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buf, 0), 0);
+}
+
+TEST_F(Queries, StaticCollidersInBoxListsWhatStandsThereByBoundsAndNothingThatMoves) {
+  Box("Far", {30, 0, 0});
+  SceneObject& wall = Box("Wall", {0, 0, 0}, {4, 2, 0.2f});
+  Box("Trigger", {1, 0, 1}, {1, 1, 1}, true);
+  SceneObject& crate = Box("Crate", {-1, 0, 1});
+  Body(crate, false, false);
+  SceneObject& cart = Box("Cart", {1, 0, -1});
+  Body(cart, true);
+  SceneObject& near = Box("Near", {2.2f, 0, 2.2f});  // reaches into the box's corner
+  SceneObject& moved = Box("Moved", {40, 0, 0});
+  moved.transform().SetPosition({-2, 0, -2});  // moved since the last step: found where it is now
+  PhysicsWorld& world = Engine::Current().System<PhysicsWorld>();
+  std::vector<Collider*> found;
+  world.StaticCollidersInBox(Bounds({0, 0, 0}, {4, 4, 4}), found);
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->gameObject().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Wall", "Near", "Moved"}));
+  EXPECT_EQ(found.front(), wall.GetComponent<BoxCollider>());
+  near.SetActive(false);
+  world.StaticCollidersInBox(Bounds({0, 0, 0}, {4, 4, 4}), found);
+  EXPECT_EQ(found.size(), 2u);
+  world.StaticCollidersInBox(Bounds({Mathf::Infinity, 0, 0}, {1, 1, 1}), found);
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "a non-finite box is not reported";
 }
 
 TEST_F(Queries, DisabledAndInactiveCollidersAreNeverHit) {
