@@ -634,7 +634,13 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
 
   SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);
-  stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
+  // The trigger only cuts the power: a train at full speed rolls on v^2 / 2a before it stands. It lies that
+  // far short of the stop, so the train comes to rest before the buffer (where the finale start puts it)
+  // instead of running through the buffer and the bridge's gate into the wash.
+  const Loco& driven = *trains[0].loco;
+  const float runOut =
+      driven.deceleration > 0.0f ? driven.maxSpeed * driven.maxSpeed / (2.0f * driven.deceleration) : 0.0f;
+  stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}, Vector3{0, 0, -runOut}).SetIsTrigger(true);
   Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);
   rig.bufferStop = &stop.transform();
 
