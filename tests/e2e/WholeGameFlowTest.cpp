@@ -34,7 +34,6 @@
 #include "game/line/Loco.h"
 #include "game/line/ObjectSpawner.h"
 #include "game/player/HeadTrigger.h"
-#include "support/EngineFixture.h"
 
 namespace dl::test {
 namespace {
@@ -171,6 +170,7 @@ TEST(WholeGameFlow, FromTheMenuThroughEightStretchesAndTheBridgeDefenceToTheWinA
   Engine engine;
   content::RegisterScenes(engine);
   Settings::Set("data.dir", DL_DATA_DIR);
+  Settings::Set("game.start", "");  // the run starts at the start, whatever ran before in this process
   RunWatch& watch = engine.System<RunWatch>();
   watch.dumpAt = {kAtTheStop, kDefending, kWon, kGliding, kArrived};
 
