@@ -15,7 +15,9 @@
 #include "content/Scenes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -268,6 +270,47 @@ TEST_F(EnemyGameScene, YardZombieWaitsThenChasesBitesAndDiesIntoACorpseUnderParr
   LogCapture after;
   StepSeconds(2.0f);
   EXPECT_EQ(after.Count(LogLevel::Info, "Нанесено урона"), 0);
+}
+
+TEST_F(EnemyGameScene, YardBankerWaitsBehindTheBarricadeWithItsNoteAndDropsItWhenKilled) {
+  SceneObject* yard = ByPath("LineRoot1/SampleYard");
+  SceneObject* banker = ByPath("LineRoot1/SampleYard/Banker");
+  SceneObject* barricade = ByPath("LineRoot1/SampleYard/YardBarricade");
+  ASSERT_TRUE(yard && banker && barricade);
+  ASSERT_NE(barricade->GetComponent<TriggerHandler>(), nullptr);
+  Bot& bot = *banker->GetComponent<Bot>();
+  // Yard-local: the gate on +x, the barricade across the banker's way to it, planks spanning its z.
+  const Transform& y = yard->transform();
+  const Vector3 me = y.InverseTransformPoint(banker->transform().position());
+  const Vector3 bar = y.InverseTransformPoint(barricade->transform().position());
+  const Bounds planks = barricade->GetComponent<BoxCollider>()->bounds();
+  const Vector3 plankLo = y.InverseTransformPoint(planks.min()), plankHi = y.InverseTransformPoint(planks.max());
+  EXPECT_LT(me.x, bar.x);
+  EXPECT_LT(bar.x, content::kYardMaxX);
+  EXPECT_GT(me.z, std::min(plankLo.z, plankHi.z));
+  EXPECT_LT(me.z, std::max(plankLo.z, plankHi.z));
+  EXPECT_GT(me.x, content::kYardMinX) << "inside the fence";
+  StepSeconds(1.0f);
+  EXPECT_FALSE(bot.isPursuit) << "the player on the deck is far away";
+
+  // The note on its chest, its code shown on a world-space panel, held until the banker dies.
+  ASSERT_TRUE(bot.textCode && bot.rbCode && bot.colCode);
+  EXPECT_TRUE(bot.rbCode->transform().IsChildOf(banker->transform()));
+  EXPECT_TRUE(bot.textCode->enabled());
+  EXPECT_FALSE(bot.textCode->text.empty());
+  EXPECT_TRUE(bot.textCode->gameObject().GetComponentInParent<Canvas>()->rootCanvas().isWorldSpace());
+  EXPECT_TRUE(bot.rbCode->isKinematic());
+  EXPECT_FALSE(bot.colCode->enabled());
+  const float chest = bot.rbCode->transform().position().y;
+  EXPECT_GT(chest, 1.0f);
+
+  Ref<Rigidbody> note = bot.rbCode;
+  bot.EventDamage(1000);
+  StepSeconds(2.0f);
+  ASSERT_TRUE(note);
+  EXPECT_FALSE(note->isKinematic());
+  EXPECT_TRUE(note->GetComponent<Collider>()->enabled());
+  EXPECT_LT(note->transform().position().y, 0.3f) << "it fell to the ground";
 }
 
 TEST_F(EnemyGameScene, FortGunmanOnItsTowerShootsThePlayerWhoComesNear) {
