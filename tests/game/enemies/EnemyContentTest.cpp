@@ -443,7 +443,8 @@ TEST_F(EnemyGameScene, NightGroupsKeepClearOfTheTrackAndTheStalkersCompound) {
   SceneObject* compound = ByPath("Compound");
   ASSERT_NE(compound, nullptr);
   Bounds walls = ByPath("Compound/Floor")->GetComponent<MeshRenderer>()->bounds();
-  for (const Collider* c : compound->GetComponentsInChildren<Collider>()) walls.Encapsulate(c->bounds());
+  for (const Collider* c : compound->GetComponentsInChildren<Collider>())
+    if (c->gameObject().layer() == Layers::Walls) walls.Encapsulate(c->bounds());  // not the stalker's sight
 
   TimeManager& clock = *scene().FindObjectOfType<TimeManager>();
   for (const NightGroup& g : NightGroups(clock)) {
