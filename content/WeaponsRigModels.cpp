@@ -277,6 +277,7 @@ SceneObject& BuildTorch(SceneObject& o) {
   fire.startColor = kFlame;
   fire.shapeAngle = 15.0f;
   flame.SetActive(false);
+  torch.torch = &flame;
   Ref<SceneObject> lit(&flame);
   torch.uTorch.AddListener([lit] {
     if (lit) lit->SetActive(true);
