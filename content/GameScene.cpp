@@ -98,6 +98,7 @@ void BuildGameScene(Scene& scene) {
   // made carriable, the horse and the tutorial.
   MetaHooks hooks;
   hooks.katana = weapons.katana;
+  hooks.sound = weapons.sound;
   if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
   hooks.turrets = encounters.portableTurrets;
   hooks.horse = BuildHorseRig(rig, line).root;

@@ -182,7 +182,8 @@ RectTransform& Fill(RectTransform& rect, float margin) {
 Image& AddImage(SceneObject& object, Color color, const char* sprite) {
   Image& img = object.AddComponent<Image>();
   img.color = color;
-  if (sprite) img.sprite = Sprite{sprite, color};
+  // The sprite is the shape; the image's colour tints it once.
+  if (sprite) img.sprite = Sprite{sprite, Color::white()};
   return img;
 }
 

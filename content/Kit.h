@@ -158,7 +158,7 @@ RectTransform& Ui(SceneObject& parent, const std::string& name, Vector2 anchor, 
                   Vector2 pivot = {0.5f, 0.5f});
 /// Stretches a rect over its parent's whole rect (with a margin inside each edge).
 RectTransform& Fill(RectTransform& rect, float margin = 0.0f);
-/// An image of one colour; with a sprite name, the sprite of that name and colour.
+/// An image drawn in one colour; with a sprite name, that sprite (white) tinted by the colour.
 Image& AddImage(SceneObject& object, Color color, const char* sprite = nullptr);
 
 struct TextStyle {

@@ -2,6 +2,7 @@
 // the game scene wires them; the forts', towns' and houses' additions; the collect and course scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -131,6 +132,7 @@ TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
   ASSERT_NE(display, nullptr) << hub->hitObject->name();
   EXPECT_EQ(hub->txtNameObjShop->text, "Revolver");
   const size_t before = scene().FindObjectsOfType<Revolver>().size();
+  const std::vector<SceneObject*> rootsBefore = scene().roots();
   hub->ButtonTraidDown();
   StepSeconds(1.2f);
   hub->ButtonTraidUp();
@@ -150,6 +152,45 @@ TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
   ASSERT_EQ(hub->hitObject.get(), &bought->gameObject());
   Press(KeyCode::E);
   EXPECT_EQ(hub->objHand[1].get(), &bought->gameObject());
+  // Nothing is left at the counter: whatever has appeared since the purchase is a hand item (the pistol
+  // the revolver's slot gave up), not the holder the revolver came in.
+  for (SceneObject* r : scene().roots()) {
+    if (std::find(rootsBefore.begin(), rootsBefore.end(), r) == rootsBefore.end()) {
+      EXPECT_NE(r->GetComponent<IItem>(), nullptr) << r->Path() << " was left behind";
+    }
+  }
+}
+
+TEST_F(RealScene, EveryWeaponTheGunCounterSellsIsItselfWhatAppearsAndLiesOnTheCounter) {
+  Load(content::kGameScene);
+  Market& market = *At("LineRoot1/TradingPost/Counters/GunCounter/GunZone").GetComponent<Market>();
+  int weapons = 0;
+  for (int i = 0; i < static_cast<int>(market.prefab.size()); ++i) {
+    const std::vector<SceneObject*> before = scene().roots();
+    ASSERT_TRUE(market.SpawnTraid(i)) << i;
+    std::vector<SceneObject*> added;
+    for (SceneObject* r : scene().roots())
+      if (std::find(before.begin(), before.end(), r) == before.end()) added.push_back(r);
+    ASSERT_EQ(added.size(), 1u) << market.prefab[static_cast<size_t>(i)]->name();
+    SceneObject& good = *added[0];
+    if (!good.GetComponent<IItem>()) {  // ammunition
+      scene().Destroy(&good);
+      continue;
+    }
+    ++weapons;
+    SCOPED_TRACE(good.name());
+    EXPECT_EQ(good.tag(), "Inter");
+    EXPECT_NE(good.GetComponent<Rigidbody>(), nullptr);
+    StepSeconds(1.5f);
+    // At rest on its side on the counter (top 1.1 high) or the displays on it: not on its grip, not fallen.
+    EXPECT_GT(Vector3::Angle(good.transform().up(), Vector3::up()), 60.0f);
+    EXPECT_GT(good.transform().position().y, 1.1f);
+    EXPECT_LT(good.transform().position().y, 1.6f);
+    EXPECT_LT(good.GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f);
+    scene().Destroy(&good);
+    Step();
+  }
+  EXPECT_EQ(weapons, 5);
 }
 
 TEST_F(RealScene, TheGeneralStoreLaysItsShelvesAndEachShelfBuysItsOwnGood) {

@@ -518,5 +518,27 @@ TEST_F(EnemyGameScene, WhateverFallsThroughTheGroundIsCleanedUp) {
   EXPECT_FALSE(hips);
 }
 
+TEST_F(EnemyGameScene, AZombieKilledAtArmsLengthFallsFlatAndLeavesThePlayerWhereHeStands) {
+  Bot& bot = *ByPath("LineRoot1/SampleYard/Zombie")->GetComponent<Bot>();
+  const Vector3 at = bot.transform().position();
+  MovePlayer({at.x + 3.0f, 0.05f, at.z});
+  // It walks up to bite, facing the player; killed as it comes within arm's length, it falls forward, at him.
+  auto gap = [&] {
+    Vector3 d = player->transform().position() - bot.transform().position();
+    d.y = 0;
+    return d.magnitude();
+  };
+  for (int i = 0; i < 400 && gap() > 1.2f; ++i) Step();
+  ASSERT_LE(gap(), 1.2f);
+  Ref<SceneObject> hips = bot.colHips;
+  const Vector3 feet = player->transform().position();
+  bot.EventDamage(1000);
+  StepSeconds(1.0f);  // as long as a corpse takes to lie down where nothing is in its way
+  ASSERT_TRUE(hips);
+  EXPECT_GT(Vector3::Angle(hips->transform().up(), Vector3::up()), 75.0f) << "propped against the player";
+  EXPECT_LT(hips->transform().position().y, 0.45f);
+  EXPECT_LT(Vector3::Distance(player->transform().position(), feet), 0.02f);
+}
+
 }  // namespace
 }  // namespace dl::test::enemies
