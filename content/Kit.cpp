@@ -138,6 +138,12 @@ StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action) {
   return hook;
 }
 
+ActiveHook& OnActiveChange(SceneObject& object, std::function<void(bool)> action) {
+  ActiveHook& hook = object.AddComponent<ActiveHook>();
+  hook.onChange = std::move(action);
+  return hook;
+}
+
 // ---------------------------------------------------------------- audio
 
 AudioSource& AddSfxSource(SceneObject& object) {

@@ -140,6 +140,20 @@ class StartHook final : public Behaviour {
 };
 /// A StartHook on object with the given action.
 StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action);
+/// Runs a scene binding each time its object is switched on (true) or off (false), e.g. a HUD part that
+/// belongs to one of the trains.
+class ActiveHook final : public Behaviour {
+ public:
+  std::function<void(bool)> onChange;
+  void OnEnable() override {
+    if (onChange) onChange(true);
+  }
+  void OnDisable() override {
+    if (onChange) onChange(false);
+  }
+};
+/// An ActiveHook on object with the given action.
+ActiveHook& OnActiveChange(SceneObject& object, std::function<void(bool)> action);
 
 // ---------------------------------------------------------------- audio
 

@@ -20,6 +20,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/line/Loco.h"
 #include "game/line/ObjectSpawner.h"
@@ -133,6 +135,25 @@ TEST_F(MetaScenes, TheGameSceneAppliesTheStoredCharacterAndTrain) {
   ObjectSpawner* spawner = scene().FindObjectOfType<ObjectSpawner>(true);
   ASSERT_NE(spawner, nullptr);
   EXPECT_EQ(spawner->_Loco.get(), loco2->GetComponent<Loco>());
+}
+
+// One clock in the HUD whichever train runs: the chosen train's, in the same place, the one that ticks.
+TEST_F(MetaScenes, TheHudShowsOnlyTheChosenTrainsClockAndItTicks) {
+  for (int train : {0, 1}) {
+    SCOPED_TRACE("train " + std::to_string(train));
+    Prefs::SetInt(PrefsKeys::TrainPlay, train);
+    Settings::Set("clock.startMinute", "59");
+    Load(content::kGameScene);
+    SceneObject* clocks[2] = {Path("LineHUD/Clock"), Path("LineHUD/Clock2")};
+    ASSERT_TRUE(clocks[0] && clocks[1]);
+    StepSeconds(1.0f);  // past the first game minute, so the hour turns to 06:00
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(clocks[i]->activeInHierarchy(), i == train) << "clock " << i;
+    EXPECT_EQ(clocks[train]->GetComponent<Text>()->text, "06:00 AM");
+    EXPECT_EQ(clocks[0]->GetComponent<RectTransform>()->anchoredPosition,
+              clocks[1]->GetComponent<RectTransform>()->anchoredPosition);
+    Settings::Clear();
+    Settings::Set("data.dir", DL_DATA_DIR);
+  }
 }
 
 TEST_F(MetaScenes, TabPausesTheRealRunAndTheMenuButtonLeavesForTheMenu) {
