@@ -27,6 +27,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/PathGraph.h"
 #include "engine/nav/SceneGeometry.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -268,8 +269,8 @@ BENCHMARK(BM_GraphTileSwapIn)->Unit(benchmark::kMicrosecond);
 
 /// The main thread's share of a placement's rebuilds, frame by frame: one RunUpdates call (collecting
 /// the next tiles' triangles, starting their builds, swapping in those started two calls before), with
-/// the workers given time to finish between calls as at 60 frames a second. A house is placed and marked
-/// whenever its tiles are all in.
+/// the physics world synced and the workers given time to finish between calls, as in frames at 60 a
+/// second. A house is placed and marked whenever its tiles are all in.
 void BM_GraphUpdateMainThreadPerFrame(benchmark::State& state) {
   GameScene game;
   if (!game.ready()) {
@@ -283,6 +284,7 @@ void BM_GraphUpdateMainThreadPerFrame(benchmark::State& state) {
       const float n = static_cast<float>(placements++);
       if (SceneObject* h = game.PlaceHouse({-60.0f + 12.0f * n, 0, -1500.0f}, 37.0f * n)) ObjectSpawner::MarkGraph(*h);
     }
+    game.engine.System<PhysicsWorld>().SyncTransforms();  // as the frame's fixed step would
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
     const Clock::time_point t0 = Clock::now();
     tiles += game.graph->RunUpdates(PathGraph::kTilesPerFrame);

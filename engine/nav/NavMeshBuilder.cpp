@@ -175,10 +175,11 @@ void TileTriangles(const Prepared& p, const GraphData& g, int x, int z, float bo
 }
 
 // Heights. Recast puts a surface at the top of its voxel, rounded up, so a floor lies up to one cell high,
-// and its detail mesh adds one more cell. A tile's heightfield starts half a cell above the tile's ymin
-// (which the whole build sets half a cell below its lowest point); the polygons are read back from ymin
-// and the detail mesh one and a half cells lower, which puts floors at whole cells above the lowest point
-// exactly where they are, any other floor within half a cell.
+// and its detail mesh adds one more cell. The heightfield starts half a cell below the build's lowest
+// point, which is half a cell above the tiles' ymin (one cell below that point); the polygons are read
+// back from ymin and the detail mesh one and a half cells lower, which puts floors at whole cells above the
+// lowest point exactly where they are, any other floor within half a cell. A tile rebuilt later knows only
+// its ymin, so the heightfield always starts at ymin plus half a cell.
 enum class TileResult { Built, Empty, Failed };
 
 TileResult BuildOneTile(BuildContext& ctx, rcConfig cfg, const GraphData& g, const Prepared& p,
@@ -299,7 +300,8 @@ bool BuildGraph(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, G
   BuildContext ctx;
   std::vector<int> tileTris;
   std::vector<unsigned char> tileAreas;
-  const float surfaceMinY = p.bmin[1] - s.cellHeight;  // half a cell under the heightfield's floor
+  const float fieldMinY = p.bmin[1] - 0.5f * s.cellHeight;
+  const float surfaceMinY = fieldMinY - 0.5f * s.cellHeight;
   for (int z = 0; z < tilesZ; ++z) {
     for (int x = 0; x < tilesX; ++x) {
       tileTris.clear();

@@ -10,6 +10,7 @@
 #include "engine/nav/GraphFormat.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
 namespace dl {
@@ -112,6 +113,18 @@ bool PathGraph::GetNearest(const Vector3& position, float maxDistance, Vector3& 
 }
 
 namespace {
+// The physics world's sync count; without a world there is nothing to wait for.
+uint64_t SyncStamp() {
+  Engine* e = Engine::TryCurrent();
+  const PhysicsWorld* physics = e ? e->FindSystem<PhysicsWorld>() : nullptr;
+  return physics ? physics->syncCalls() : 0;
+}
+bool SyncedSince(uint64_t stamp) {
+  Engine* e = Engine::TryCurrent();
+  const PhysicsWorld* physics = e ? e->FindSystem<PhysicsWorld>() : nullptr;
+  return !physics || physics->syncCalls() > stamp;
+}
+
 // How far past its sides a tile's build looks (BuildGraph's border: the agent's radius in cells, plus 3).
 float TileMargin(const nav::GraphData& g) {
   return (std::ceil(g.walkableRadius / g.cellSize) + 3.0f) * g.cellSize;
@@ -132,9 +145,11 @@ void PathGraph::UpdateGraphs(const Bounds& bounds) {
   const int z0 = std::max(gridMinZ_, static_cast<int>(cell(lo.z - margin, g.origin[2], g.tileDepth)));
   const int z1 = std::min(gridMaxZ_, static_cast<int>(cell(hi.z + margin, g.origin[2], g.tileDepth)));
   if (x0 > x1 || z0 > z1) return;
+  const uint64_t stamp = SyncStamp();
   for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x)
-      if (queued_.insert({x, z}).second) queue_.push_back({x, z});
+    for (int x = x0; x <= x1; ++x) {
+      if (queued_.insert_or_assign({x, z}, stamp).second) queue_.push_back({x, z});
+    }
   // The navigation system runs the rebuilds; make sure there is one even before any agent.
   Engine::Current().System<NavigationSystem>();
 }
@@ -186,8 +201,10 @@ int PathGraph::RunUpdates(int maxTiles) {
   const float ymin = gridMinY_, ymax = gridMaxY_;
   for (int started = 0; started < maxTiles && !queue_.empty(); ++started) {
     const auto [x, z] = queue_.front();
+    const auto mark = queued_.find({x, z});
+    if (mark != queued_.end() && !SyncedSince(mark->second)) break;  // the broadphase has not seen it yet
     queue_.pop_front();
-    queued_.erase({x, z});
+    if (mark != queued_.end()) queued_.erase(mark);
     const float x0 = g.origin[0] + static_cast<float>(x) * g.tileWidth;
     const float z0 = g.origin[2] + static_cast<float>(z) * g.tileDepth;
     const Bounds box(Vector3(x0 + 0.5f * g.tileWidth, 0.5f * (ymin + ymax), z0 + 0.5f * g.tileDepth),

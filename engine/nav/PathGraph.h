@@ -14,9 +14,11 @@
 // turn: its standing colliders through updateFilter, with the loaded graph's own settings (updateMaxSlope
 // and updateMinRegionArea, which the file does not hold, aside). So a piece put down or moved away is in or
 // out of the graph within a few frames, and marking the same tile twice before its turn costs one rebuild.
-// A tile's build (Recast, some milliseconds) runs on a worker thread: its triangles are taken from the
-// scene in one frame and the new tile goes into the graph kBuildFrames frames later, waiting for the
-// worker if it has not finished by then, so the outcome does not depend on the threads' speed.
+// A tile's triangles are taken from what the physics world's broadphase finds there, once the world has
+// synced (at its next fixed step) after the tile was marked, so the graph never makes the simulation sync
+// at another time. Its build (Recast, some milliseconds) runs on a worker thread, and the new tile goes
+// into the graph kBuildFrames frames later, waiting for the worker if it has not finished by then, so the
+// outcome does not depend on the threads' speed.
 // Only the loaded graph's own grid is rebuilt (the span of its tiles), at its height range. Without a graph
 // nothing is marked; loading or clearing drops the marks. A tile that fails to build is logged and kept
 // as it was. An agent on a rebuilt tile places itself again on the new one.
@@ -26,7 +28,7 @@
 #include <deque>
 #include <future>
 #include <memory>
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -98,7 +100,8 @@ class PathGraph final : public Component {
   int gridMinX_ = 0, gridMinZ_ = 0, gridMaxX_ = -1, gridMaxZ_ = -1;
   float gridMinY_ = 0, gridMaxY_ = 0;
   std::deque<std::pair<int, int>> queue_;
-  std::set<std::pair<int, int>> queued_;
+  // Marked tiles, each with the physics world's sync count when it was last marked.
+  std::map<std::pair<int, int>, uint64_t> queued_;
   std::deque<std::unique_ptr<Build>> building_;
   uint64_t runs_ = 0;
 };

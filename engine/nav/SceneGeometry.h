@@ -17,9 +17,11 @@
 // The forms with a box take only the colliders whose world bounds meet the box seen from above (x and z):
 // what a rebuild of one stretch of a graph needs. They ask the physics world's broadphase for the
 // candidates (the scene of the current engine; without a physics world they look at every collider), so
-// their cost follows what stands there, not the size of the scene; the order is the same. StandingBounds lists the world bounds of the colliders
-// that count in root's tree as it stands now (nothing when root is not active): where a change to that
-// tree can touch a graph.
+// their cost follows what stands there, not the size of the scene; the order is the same. The broadphase
+// holds the colliders as of the physics world's last sync (PhysicsWorld::StaticCollidersInBox, which
+// leaves the simulation alone): what changed since, it finds only after the next one.
+// StandingBounds lists the world bounds of the colliders that count in root's tree as it stands now
+// (nothing when root is not active): where a change to that tree can touch a graph.
 #pragma once
 
 #include <functional>

@@ -351,7 +351,6 @@ void PhysicsWorld::StaticCollidersInBox(const Bounds& box, std::vector<Collider*
   out.clear();
   if (!physics_detail::ValidQuery("StaticCollidersInBox", box.center, box.extents, 0)) return;
   auto& w = *impl_;
-  w.Sync();
   w.overlapScratch.clear();
   physics_detail::StaticInBox cb(w.overlapScratch);
   w.broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), cb);

@@ -205,7 +205,7 @@ TEST_F(Queries, OverlapSphereListsTouchingCollidersInEnableOrderOncePerCollider)
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buf, 0), 0);
 }
 
-TEST_F(Queries, StaticCollidersInBoxListsWhatStandsThereByBoundsAndNothingThatMoves) {
+TEST_F(Queries, StaticCollidersInBoxListsWhatStoodThereAtTheLastSyncAndNothingThatMoves) {
   Box("Far", {30, 0, 0});
   SceneObject& wall = Box("Wall", {0, 0, 0}, {4, 2, 0.2f});
   Box("Trigger", {1, 0, 1}, {1, 1, 1}, true);
@@ -215,17 +215,28 @@ TEST_F(Queries, StaticCollidersInBoxListsWhatStandsThereByBoundsAndNothingThatMo
   Body(cart, true);
   SceneObject& near = Box("Near", {2.2f, 0, 2.2f});  // reaches into the box's corner
   SceneObject& moved = Box("Moved", {40, 0, 0});
-  moved.transform().SetPosition({-2, 0, -2});  // moved since the last step: found where it is now
   PhysicsWorld& world = Engine::Current().System<PhysicsWorld>();
+  const Bounds box({0, 0, 0}, {4, 4, 4});
   std::vector<Collider*> found;
-  world.StaticCollidersInBox(Bounds({0, 0, 0}, {4, 4, 4}), found);
-  std::vector<std::string> names;
-  for (Collider* c : found) names.push_back(c->gameObject().name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Wall", "Near", "Moved"}));
+  auto names = [&] {
+    world.StaticCollidersInBox(box, found);
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->gameObject().name());
+    return out;
+  };
+  Steps(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Near"}));
   EXPECT_EQ(found.front(), wall.GetComponent<BoxCollider>());
-  near.SetActive(false);
-  world.StaticCollidersInBox(Bounds({0, 0, 0}, {4, 4, 4}), found);
-  EXPECT_EQ(found.size(), 2u);
+  // Moved in: found once the world has synced; the query itself does not sync it.
+  const uint64_t syncs = world.syncCalls();
+  moved.transform().SetPosition({-2, 0, -2});
+  EXPECT_EQ(names().size(), 2u);
+  EXPECT_EQ(world.syncCalls(), syncs);
+  world.SyncTransforms();
+  EXPECT_GT(world.syncCalls(), syncs);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Near", "Moved"}));
+  near.SetActive(false);  // gone at once
+  EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Moved"}));
   world.StaticCollidersInBox(Bounds({Mathf::Infinity, 0, 0}, {1, 1, 1}), found);
   EXPECT_TRUE(found.empty());
   EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "a non-finite box is not reported";
