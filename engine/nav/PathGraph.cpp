@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -215,12 +216,17 @@ int PathGraph::RunUpdates(int maxTiles) {
     b->x = x;
     b->z = z;
     b->due = runs_ + kBuildFrames;
-    b->result = std::async(std::launch::async, [input = std::move(input), s, grid, x, z, ymin, ymax] {
+    auto build = [input = std::move(input), s, grid, x, z, ymin, ymax] {
       std::pair<nav::GraphTile, std::string> r;
       if (!nav::BuildGraphTile(input, s, grid, x, z, ymin, ymax, r.first, r.second) && r.second.empty())
         r.second = "the build failed";
       return r;
-    });
+    };
+    try {
+      b->result = std::async(std::launch::async, build);
+    } catch (const std::system_error&) {
+      b->result = std::async(std::launch::deferred, build);  // no thread to be had: built when it is due
+    }
     building_.push_back(std::move(b));
   }
   return done;
