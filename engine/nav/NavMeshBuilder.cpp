@@ -150,6 +150,23 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s) {
   return cfg;
 }
 
+/// A prepared triangle's box on the ground plane: lo/hi[0] along x, lo/hi[1] along z.
+struct XzBox {
+  float lo[2] = {kMaxCoordinate, kMaxCoordinate};
+  float hi[2] = {-kMaxCoordinate, -kMaxCoordinate};
+};
+XzBox TriangleXzBox(const Prepared& p, size_t t) {
+  XzBox b;
+  for (size_t k = 0; k < 3; ++k) {
+    const float* v = &p.verts[static_cast<size_t>(p.tris[t * 3 + k]) * 3];
+    b.lo[0] = std::min(b.lo[0], v[0]);
+    b.hi[0] = std::max(b.hi[0], v[0]);
+    b.lo[1] = std::min(b.lo[1], v[2]);
+    b.hi[1] = std::max(b.hi[1], v[2]);
+  }
+  return b;
+}
+
 /// The prepared triangles whose xz box reaches the tile's box widened by the border, in input order.
 void TileTriangles(const Prepared& p, const GraphData& g, int x, int z, float border, std::vector<int>& tris,
                    std::vector<unsigned char>& areas) {
@@ -160,14 +177,9 @@ void TileTriangles(const Prepared& p, const GraphData& g, int x, int z, float bo
   const float z0 = g.origin[2] + static_cast<float>(z) * g.tileDepth - border;
   const float z1 = g.origin[2] + static_cast<float>(z + 1) * g.tileDepth + border;
   for (size_t t = 0; t < p.areas.size(); ++t) {
-    float lo[2] = {kMaxCoordinate, kMaxCoordinate}, hi[2] = {-kMaxCoordinate, -kMaxCoordinate};
-    for (int k = 0; k < 3; ++k) {
-      const float* v = &p.verts[static_cast<size_t>(p.tris[t * 3 + k]) * 3];
-      lo[0] = std::min(lo[0], v[0]);
-      hi[0] = std::max(hi[0], v[0]);
-      lo[1] = std::min(lo[1], v[2]);
-      hi[1] = std::max(hi[1], v[2]);
-    }
+    const XzBox b = TriangleXzBox(p, static_cast<size_t>(t));
+    const float* lo = b.lo;
+    const float* hi = b.hi;
     if (hi[0] < x0 || lo[0] > x1 || hi[1] < z0 || lo[1] > z1) continue;
     tris.insert(tris.end(), &p.tris[t * 3], &p.tris[t * 3] + 3);
     areas.push_back(p.areas[t]);
@@ -281,14 +293,9 @@ bool BuildGraph(const NavMeshBuildInput& input, const NavMeshBuildSettings& s, G
   std::vector<std::vector<int>> bucket(static_cast<size_t>(tilesX) * tilesZ);
   const float border = static_cast<float>(cfg.borderSize) * s.cellSize;
   for (int t = 0; t < static_cast<int>(p.areas.size()); ++t) {
-    float lo[2] = {kMaxCoordinate, kMaxCoordinate}, hi[2] = {-kMaxCoordinate, -kMaxCoordinate};
-    for (int k = 0; k < 3; ++k) {
-      const float* v = &p.verts[static_cast<size_t>(p.tris[t * 3 + k]) * 3];
-      lo[0] = std::min(lo[0], v[0]);
-      hi[0] = std::max(hi[0], v[0]);
-      lo[1] = std::min(lo[1], v[2]);
-      hi[1] = std::max(hi[1], v[2]);
-    }
+    const XzBox b = TriangleXzBox(p, static_cast<size_t>(t));
+    const float* lo = b.lo;
+    const float* hi = b.hi;
     const int x0 = std::clamp(static_cast<int>(std::floor((lo[0] - border - p.bmin[0]) / tileWorld)), 0, tilesX - 1);
     const int x1 = std::clamp(static_cast<int>(std::floor((hi[0] + border - p.bmin[0]) / tileWorld)), 0, tilesX - 1);
     const int z0 = std::clamp(static_cast<int>(std::floor((lo[1] - border - p.bmin[2]) / tileWorld)), 0, tilesZ - 1);
