@@ -286,7 +286,10 @@ void WorldImpl::ApplyBodySettings(BodyRec& b, bool modeChanged) {
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // Awake while it moves (every move wakes it), asleep two seconds after: a kinematic body that stands
+    // still keeps nothing it touches awake and costs a step nothing.
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
   } else {
     body.setCollisionFlags(flags);
     UpdateMassProps(b);

@@ -60,6 +60,54 @@ void Receivers(Collider* col, Rigidbody* body, SceneObject*& first, SceneObject*
 
 }  // namespace
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // The base made its own manager the same way and frees whatever m_islandManager points at the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  void* mem = btAlignedAlloc(sizeof(IslandManager), 16);
+  m_islandManager = new (mem) IslandManager(*this);
+}
+
+void DynamicsWorld::MarkOutsideIslands(btCollisionObject& o) {
+  o.setIslandTag(-1);
+  o.setCompanionId(-2);
+  o.setHitFraction(btScalar(1));
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) {
+  order_.clear();
+  const btAlignedObjectArray<btRigidBody*>& bodies = world_.rigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) order_.push_back(bodies[i]);
+  std::sort(order_.begin(), order_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  int index = 0;
+  for (btCollisionObject* o : order_) {
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(btScalar(1));
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, colWorld);
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld*) {
+  int index = 0;
+  for (btCollisionObject* o : order_) {
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+      o->setCompanionId(-1);
+      ++index;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+    }
+  }
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -96,10 +144,8 @@ void WorldImpl::Step(float dt) {
       b.hasMovePosition = b.hasMoveRotation = false;
       // Kinematic: only the target pose, so Bullet derives the velocity that carries what it touches.
       b.body->setWorldTransform(t);
-      if (!b.kinematic) {
-        b.body->setInterpolationWorldTransform(t);
-        b.body->activate(true);
-      }
+      if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+      b.body->activate(true);
       b.moved = true;
     }
     b.preVelocity = b.body->getLinearVelocity();

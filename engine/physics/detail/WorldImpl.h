@@ -14,6 +14,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <array>
 #include <cstdint>
@@ -171,16 +172,38 @@ class WorldImpl;
 /// prediction is its pose; kinematic bodies are among the non-static bodies; only bodies and character
 /// capsules are ever active, and static colliders and triggers get their bounds from the sync when it
 /// moves them. A step then costs what is awake, not what exists.
+/// Its island manager (IslandManager) likewise walks the bodies only.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
   void updateAabbs() override;
   /// Character capsules: the only collision objects besides bodies that Bullet keeps active.
   std::vector<btCollisionObject*> characters;
+  /// Dynamic and kinematic bodies, in the order they were added.
+  const btAlignedObjectArray<btRigidBody*>& rigidBodies() const { return m_nonStaticRigidBodies; }
+  /// What a collider that never joins an island (static, trigger, character) keeps from the island passes;
+  /// set once as it enters the world, since those passes no longer visit it.
+  static void MarkOutsideIslands(btCollisionObject& o);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void saveKinematicState(btScalar timeStep) override;
+};
+
+/// Bullet's island manager numbers the dynamic bodies for its union-find by walking every collision object
+/// twice a step, though static colliders, triggers and character capsules never join an island (they get
+/// the same marks every time: DynamicsWorld::MarkOutsideIslands). This one walks the world's bodies only,
+/// in the order of the world's object array, so islands come out numbered and solved exactly as before.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  explicit IslandManager(const DynamicsWorld& world) : world_(world) {}
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* colWorld) override;
+
+ private:
+  const DynamicsWorld& world_;
+  std::vector<btCollisionObject*> order_;  // the bodies by their index in the world's object array
 };
 
 class Dispatcher final : public btCollisionDispatcher {

@@ -72,5 +72,43 @@ TEST_F(StepCost, ABodyAsleepOnTheGroundSendsNoStayAndWakingGoesOnWithStayThenExi
   (void)floor;
 }
 
+TEST_F(StepCost, AStillKinematicBodyLetsWhatRestsOnItSleepAndItsNextMoveWakesAndCarriesIt) {
+  struct Case {
+    const char* name;
+    bool byTransform;  // moved through its transform (a teleport) or with MovePosition
+  };
+  for (const Case& c : {Case{"transform", true}, Case{"MovePosition", false}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject& deck = Box(std::string("Deck ") + c.name, {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& platform = Body(deck, true);
+    SceneObject& crate = Box(std::string("Crate ") + c.name, {0, 0.6f, 0});
+    Rigidbody& rb = Body(crate, false);
+    EventLog& log = Events(crate);
+    Steps(300);  // lands, settles; the deck stands still all along
+    EXPECT_TRUE(rb.IsSleeping()) << "a deck that never moves keeps nothing awake";
+    const int staysAsleep = log.collisionStays;
+    Steps(50);
+    EXPECT_EQ(log.collisionStays, staysAsleep);
+
+    // The deck starts sliding along x; the crate wakes and rides along (friction), not left behind.
+    for (int i = 0; i < 50; ++i) {
+      const Vector3 next = deck.transform().position() + Vector3{0.02f, 0, 0};
+      if (c.byTransform) deck.transform().SetPosition(next);
+      else platform.MovePosition(next);
+      Steps(1);
+    }
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_GT(log.collisionStays, staysAsleep);
+    EXPECT_NEAR(deck.transform().position().x, 1.0f, 1e-4f);
+    if (!c.byTransform) {
+      EXPECT_GT(crate.transform().position().x, 0.5f) << "carried by the moving deck";
+    }
+    EXPECT_EQ(log.Count("CExit:" + deck.name()), 0);
+    scene().Destroy(&deck);
+    scene().Destroy(&crate);
+    Steps(1);
+  }
+}
+
 }  // namespace
 }  // namespace dl::test
