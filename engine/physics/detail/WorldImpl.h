@@ -210,6 +210,9 @@ class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  /// Trigger pairs of convex shapes get a touch test of their own (PhysicsWorld.cpp, TriggerOverlap).
+  btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                      btPersistentManifold* shared, ebtDispatcherQueryType type) override;
 
  private:
   WorldImpl& world_;
