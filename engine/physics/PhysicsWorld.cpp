@@ -314,8 +314,8 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
   }
+  b.depth = DepthOf(*t);
   ownersDirty = true;
-  depthsDirty = true;
   anyDirty = true;
 }
 
@@ -327,6 +327,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   }
   ForgetPairsOf(*b);
+  std::erase(pendingMoves, b);
   if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
   bodyByTransform.erase(b->transform);
   if (Transform* wt = b->watched.get()) wt->RemoveWatch(Watcher::Physics);
@@ -348,9 +349,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     bodies[i]->index = i;
   }
   bodies.pop_back();
-  writeOrder.clear();
   ownersDirty = true;
-  depthsDirty = true;
   anyDirty = true;
 }
 
@@ -452,6 +451,7 @@ void PhysicsWorld::StepSimulationOnly(float dt) { impl_->world.stepSimulation(dt
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::lastSyncVisitedCount() const { return impl_->syncVisited; }
+int PhysicsWorld::lastStepBodyCount() const { return impl_->stepBodies; }
 int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->triggerPairs.size()); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -352,6 +352,7 @@ void WorldImpl::TeleportBody(BodyRec& b) {
   // Both poses: a kinematic body moved through its transform gets no velocity, a dynamic one keeps its own.
   b.body->setInterpolationWorldTransform(pose);
   b.body->activate(true);
+  if (b.kinematic) world.WakeKinematic(*b.body);
   if (b.body->isInWorld()) world.updateSingleAabb(b.body.get());
   b.pose = pose;
   b.version = b.transform->worldVersion();

@@ -103,6 +103,7 @@ struct BodyRec : Entry {
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   bool moved = false;  // a MovePosition/MoveRotation was applied this step
+  bool listed = false; // in the dynamics world's body list (kinematic bodies leave it while asleep)
   btVector3 movePosition{0, 0, 0};
   btQuaternion moveRotation = btQuaternion::getIdentity();
   size_t index = 0;  // in WorldImpl::bodies
@@ -180,8 +181,14 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void updateAabbs() override;
   /// Character capsules: the only collision objects besides bodies that Bullet keeps active.
   std::vector<btCollisionObject*> characters;
-  /// Dynamic and kinematic bodies, in the order they were added.
+  /// Dynamic bodies and awake kinematic ones. A kinematic body that falls asleep leaves the list, so the
+  /// step's passes over it (Bullet's and ours) visit only what can move; whoever moves it wakes it with
+  /// WakeKinematic. Bullet never wakes a kinematic body itself.
   const btAlignedObjectArray<btRigidBody*>& rigidBodies() const { return m_nonStaticRigidBodies; }
+  void addRigidBody(btRigidBody* body) override;
+  void removeRigidBody(btRigidBody* body) override;
+  /// Puts a kinematic body that was moved back into the list (it is awake again).
+  void WakeKinematic(btRigidBody& body);
   /// What a collider that never joins an island (static, trigger, character) keeps from the island passes;
   /// set once as it enters the world, since those passes no longer visit it.
   static void MarkOutsideIslands(btCollisionObject& o);
@@ -189,6 +196,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void saveKinematicState(btScalar timeStep) override;
+  void updateActivationState(btScalar timeStep) override;
 };
 
 /// Bullet's island manager numbers the dynamic bodies for its union-find by walking every collision object
@@ -351,6 +359,7 @@ class WorldImpl {
   bool staticMoved = false;   // a static collider moved in this sync: wake the bodies resting on it
   uint32_t syncCount = 0;
   int syncVisited = 0;        // records the last sync looked at
+  int stepBodies = 0;         // bodies on the dynamics world's list at the last step
 
   // Shapes replaced during a sync stay alive until compounds stop pointing at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
@@ -363,7 +372,8 @@ class WorldImpl {
   std::vector<SolidContact> solidScratch;
   std::vector<TriggerEvent> triggerEvents, triggerDispatch;
   std::vector<CollisionEvent> collisionEvents, collisionDispatch;
-  std::vector<BodyRec*> writeOrder;
+  std::vector<BodyRec*> writeScratch;  // this step's bodies to write back
+  std::vector<BodyRec*> pendingMoves;  // bodies with a MovePosition/MoveRotation for the next step
 
   // Query scratch.
   std::unique_ptr<btSphereShape> probeSphere;

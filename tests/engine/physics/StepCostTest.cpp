@@ -3,6 +3,9 @@
 // Stay. Each shortcut must leave what queries and events see exactly as it was.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace dl::test {
@@ -70,6 +73,34 @@ TEST_F(StepCost, ABodyAsleepOnTheGroundSendsNoStayAndWakingGoesOnWithStayThenExi
   Steps(1);
   EXPECT_EQ(log.Count("CExit:Floor"), 1);
   (void)floor;
+}
+
+TEST_F(StepCost, KinematicBodiesAtRestLeaveTheStepAndEachMoveBringsOneBack) {
+  std::vector<SceneObject*> still;
+  for (int i = 0; i < 300; ++i) {
+    SceneObject& o = Box("Kinematic" + std::to_string(i), {static_cast<float>(i % 20) * 3.0f, 5, static_cast<float>(i / 20) * 3.0f});
+    Body(o, true);
+    still.push_back(&o);
+  }
+  SceneObject& crate = Box("Crate", {-10, 0.6f, 0});
+  Box("Floor", {-10, -0.5f, 0}, {4, 1, 4});
+  Body(crate, false);
+  Steps(2);
+  EXPECT_EQ(world().lastStepBodyCount(), 301);
+  Steps(150);  // three seconds: the kinematic ones fall asleep, so does the crate
+  EXPECT_LE(world().lastStepBodyCount(), 1) << "the crate at most";
+  // Moved through its transform and with MovePosition: both are back in the step, and a query sees them
+  // where they went.
+  still[7]->transform().Translate({0, 0, 100});
+  still[8]->GetComponent<Rigidbody>()->MovePosition(still[8]->transform().position() + Vector3{0, 0, 200});
+  Steps(1);
+  EXPECT_EQ(world().lastStepBodyCount(), 3);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(still[8]->transform().position() + Vector3{0, 10, 0}, {0, -1, 0}, hit, 20.0f));
+  EXPECT_EQ(hit.gameObject(), still[8]);
+  EXPECT_NEAR(still[8]->transform().position().z, 200.0f, 1e-3f);
+  Steps(150);
+  EXPECT_LE(world().lastStepBodyCount(), 1) << "at rest again";
 }
 
 TEST_F(StepCost, AStillKinematicBodyLetsWhatRestsOnItSleepAndItsNextMoveWakesAndCarriesIt) {
