@@ -4,7 +4,8 @@
 // should cost about the same on the eighth stretch as on the first: per-frame work follows what changes,
 // not what exists. The counters say what the frame worked on: renderers_moved (renderers whose object
 // changed), renderers_tested (tested one by one by the visibility pass), sync_visited (physics records
-// the last sync looked at), moving_bodies and below_ground (loose bodies still moving, or fallen off).
+// the last sync looked at), step_bodies (bodies the physics step went over: dynamic ones and kinematic ones
+// moved lately), moving_bodies and below_ground (loose bodies still moving, or fallen off).
 //
 // One scene is shared by the eight benchmarks, which run in order; each first drives (untimed) from where
 // the scene is to its stretch. Five runs of 5 s each stay short of the next trigger; a run that crosses
@@ -153,6 +154,7 @@ void BM_FrameOnStretch(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(line.physics->colliderCount());
   state.counters["sync_visited"] = static_cast<double>(line.physics->lastSyncVisitedCount());
   state.counters["trigger_pairs"] = static_cast<double>(line.physics->triggerPairCount());
+  state.counters["step_bodies"] = static_cast<double>(line.physics->lastStepBodyCount());
   const RenderSystem& rs = line.engine.System<RenderSystem>();
   state.counters["renderers"] = rs.rendererCount();
   state.counters["renderers_moved"] = rs.lastRefreshedRendererCount();

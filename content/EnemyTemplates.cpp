@@ -19,6 +19,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -40,6 +41,15 @@ namespace dl::content {
 void LimbDriver::OnStart() {
   if (!anim) anim = GetComponent<Animator>();
   last_ = transform().position();
+  for (Transform* part : {torso.get(), legL.get(), legR.get()})
+    if (part)
+      for (MeshRenderer* r : part->gameObject().GetComponentsInChildren<MeshRenderer>(true)) figure_.emplace_back(r);
+}
+
+bool LimbDriver::Seen() const {
+  for (const Ref<MeshRenderer>& r : figure_)
+    if (r && r->isVisible()) return true;
+  return false;
 }
 
 void LimbDriver::OnLateUpdate() {
@@ -47,8 +57,8 @@ void LimbDriver::OnLateUpdate() {
   Vector3 moved = p - last_;
   last_ = p;
   const float dt = Time::deltaTime();
-  // The animator off (waiting, far away, dead): the figure holds its pose.
-  if (!anim || !anim->isActiveAndEnabled() || dt <= 0.0f) return;
+  // The animator off (waiting, far away, dead), or the figure off screen: it holds its pose.
+  if (!anim || !anim->isActiveAndEnabled() || dt <= 0.0f || !Seen()) return;
   moved.y = 0.0f;
   const float speed = Mathf::Min(moved.magnitude() / dt, kMaxSpeed);
   phase += 360.0f * speed / strideLength * dt;

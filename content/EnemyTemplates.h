@@ -18,6 +18,8 @@
 // world-space panel in front of it (Note/CodePanel/CodeText); its ueBankir drops the note.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -25,6 +27,7 @@
 
 namespace dl {
 class Animator;
+class MeshRenderer;
 class SceneObject;
 class Transform;
 
@@ -55,7 +58,9 @@ TemplateRef NightMixedTemplate(const EnemyOptions& options = {});
 
 /// Swings an enemy figure's limbs (the animator has no skeleton): the legs with the root's speed over the
 /// ground, a bob of the torso, the arms striking in turn while "isAttack" is set; nothing moves while the
-/// animator is off. A gunman's gun arm is left to the gunman, who aims it.
+/// animator is off, nor while no camera sees any part of the figure (a pose nobody sees would cost every
+/// part under the torso its bounds and colliders each frame). A gunman's gun arm is left to the gunman, who
+/// aims it.
 class LimbDriver : public Behaviour {
  public:
   static constexpr float kMaxSpeed = 12.0f;  // a teleport is no stride
@@ -73,7 +78,11 @@ class LimbDriver : public Behaviour {
   void OnLateUpdate() override;
 
  private:
+  /// Some renderer of the figure was on screen at the last visibility pass.
+  bool Seen() const;
+
   Vector3 last_;
+  std::vector<Ref<MeshRenderer>> figure_;  // the renderers under torso and legs, found on the first frame
 };
 
 /// The enemy kinds' names, as their templates name their roots.

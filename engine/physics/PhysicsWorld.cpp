@@ -1,6 +1,9 @@
 // PhysicsWorld: Bullet setup, registration of colliders and bodies, and the pair rules.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +76,86 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
     case PairKind::Solid: return btCollisionDispatcher::needsCollision(a, b);
   }
   return false;
+}
+
+namespace {
+
+/// A trigger pair needs only to know whether its shapes touch (and, against a body, which of its colliders):
+/// Bullet's general convex algorithm goes on from the touch to the depth and direction of the overlap
+/// (EPA), which for a trigger that holds what it meets (a zone around the player holds a crowd) costs more
+/// than the rest of the step. This one runs GJK on the shapes' cores and subtracts their margins: the same
+/// distance Bullet's convex algorithm measures, one contact point at most, at the touch or the overlap.
+class TriggerOverlap final : public btActivatingCollisionAlgorithm {
+ public:
+  /// Pairs Bullet would give its general convex algorithm (its own sphere-sphere and box-box ones are exact and
+  /// cheap; a sphere against a box goes to the general one).
+  static bool Handles(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!a->isConvex() || !b->isConvex()) return false;
+    const int ta = a->getShapeType(), tb = b->getShapeType();
+    return !(ta == tb && (ta == SPHERE_SHAPE_PROXYTYPE || ta == BOX_SHAPE_PROXYTYPE));
+  }
+
+  TriggerOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                 const btCollisionObjectWrapper* b)
+      : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold) {}
+  ~TriggerOverlap() override {
+    if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                        btManifoldResult* out) override {
+    if (!manifold_) {
+      manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+      own_ = true;
+    }
+    out->setPersistentManifold(manifold_);
+    // The touch is measured afresh every step; a shared manifold is refreshed by its owner.
+    if (own_) manifold_->clearManifold();
+    const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b->getCollisionShape());
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    const btScalar margins = sa->getMargin() + sb->getMargin();
+    btGjkEpaSolver2::sResults r;
+    btScalar distance;
+    btVector3 normalOnB(0, 1, 0);
+    btVector3 pointOnB = tb.getOrigin();
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, ta.getOrigin() - tb.getOrigin(), r)) {
+      distance = r.distance - margins;
+      if (r.distance > btScalar(1e-6)) normalOnB = r.normal;
+      pointOnB = r.witnesses[1] + normalOnB * sb->getMargin();
+    } else {
+      // The cores themselves overlap (or GJK found them touching): at least both margins deep.
+      distance = -margins;
+    }
+    if (distance <= WorldImpl::kTriggerTouch) out->addContactPoint(normalOnB, pointOnB, distance);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return btScalar(1);
+  }
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (manifold_ && own_) out.push_back(manifold_);
+  }
+
+ private:
+  btPersistentManifold* manifold_ = nullptr;
+  bool own_ = false;
+};
+
+}  // namespace
+
+btCollisionAlgorithm* Dispatcher::findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                                btPersistentManifold* shared, ebtDispatcherQueryType type) {
+  if (type == BT_CONTACT_POINT_ALGORITHMS && TriggerOverlap::Handles(a->getCollisionShape(), b->getCollisionShape()) &&
+      world_.Classify(EntryOf(a->getCollisionObject()), EntryOf(b->getCollisionObject())) == PairKind::Trigger) {
+    btCollisionAlgorithmConstructionInfo ci;
+    ci.m_dispatcher1 = this;
+    ci.m_manifold = shared;
+    return new (allocateCollisionAlgorithm(sizeof(TriggerOverlap))) TriggerOverlap(ci, a, b);
+  }
+  return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
 }
 
 // ---- setup ---------------------------------------------------------------------------------------------
@@ -231,8 +314,8 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
   }
+  b.depth = DepthOf(*t);
   ownersDirty = true;
-  depthsDirty = true;
   anyDirty = true;
 }
 
@@ -244,6 +327,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   }
   ForgetPairsOf(*b);
+  std::erase(pendingMoves, b);
   if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
   bodyByTransform.erase(b->transform);
   if (Transform* wt = b->watched.get()) wt->RemoveWatch(Watcher::Physics);
@@ -265,9 +349,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     bodies[i]->index = i;
   }
   bodies.pop_back();
-  writeOrder.clear();
   ownersDirty = true;
-  depthsDirty = true;
   anyDirty = true;
 }
 
@@ -286,7 +368,10 @@ void WorldImpl::ApplyBodySettings(BodyRec& b, bool modeChanged) {
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // Awake while it moves (every move wakes it), asleep two seconds after: a kinematic body that stands
+    // still keeps nothing it touches awake and costs a step nothing.
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
   } else {
     body.setCollisionFlags(flags);
     UpdateMassProps(b);
@@ -367,6 +452,7 @@ void PhysicsWorld::StepSimulationOnly(float dt) { impl_->world.stepSimulation(dt
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::lastSyncVisitedCount() const { return impl_->syncVisited; }
+int PhysicsWorld::lastStepBodyCount() const { return impl_->stepBodies; }
 int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->triggerPairs.size()); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

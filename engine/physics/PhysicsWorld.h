@@ -106,6 +106,9 @@ class PhysicsWorld final : public EngineSystem {
   /// Bodies and colliders the last sync that had anything to do looked at: those on moved transforms,
   /// or all of them after a change other than a move.
   int lastSyncVisitedCount() const;
+  /// Bodies the last step's passes went over: the dynamic ones and the kinematic ones awake (moved within
+  /// the last two seconds); a kinematic body at rest costs a step nothing.
+  int lastStepBodyCount() const;
 
  private:
   friend class Collider;

@@ -60,6 +60,54 @@ void Receivers(Collider* col, Rigidbody* body, SceneObject*& first, SceneObject*
 
 }  // namespace
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // The base made its own manager the same way and frees whatever m_islandManager points at the same way.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  void* mem = btAlignedAlloc(sizeof(IslandManager), 16);
+  m_islandManager = new (mem) IslandManager(*this);
+}
+
+void DynamicsWorld::MarkOutsideIslands(btCollisionObject& o) {
+  o.setIslandTag(-1);
+  o.setCompanionId(-2);
+  o.setHitFraction(btScalar(1));
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) {
+  order_.clear();
+  const btAlignedObjectArray<btRigidBody*>& bodies = world_.rigidBodies();
+  for (int i = 0; i < bodies.size(); ++i) order_.push_back(bodies[i]);
+  std::sort(order_.begin(), order_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  int index = 0;
+  for (btCollisionObject* o : order_) {
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(btScalar(1));
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, colWorld);
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld*) {
+  int index = 0;
+  for (btCollisionObject* o : order_) {
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+      o->setCompanionId(-1);
+      ++index;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+    }
+  }
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -76,6 +124,50 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+namespace {
+BodyRec* RecOf(btRigidBody* b) {
+  Entry* e = EntryOf(b);
+  return e && e->kind == EntryKind::Body ? static_cast<BodyRec*>(e) : nullptr;
+}
+}  // namespace
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  if (BodyRec* r = RecOf(body)) r->listed = m_nonStaticRigidBodies.findLinearSearch(body) != m_nonStaticRigidBodies.size();
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+  if (BodyRec* r = RecOf(body)) r->listed = false;
+}
+
+void DynamicsWorld::WakeKinematic(btRigidBody& body) {
+  BodyRec* r = RecOf(&body);
+  if (!r || r->listed || !body.isInWorld() || !body.isKinematicObject()) return;
+  m_nonStaticRigidBodies.push_back(&body);
+  r->listed = true;
+}
+
+void DynamicsWorld::updateActivationState(btScalar timeStep) {
+  btDiscreteDynamicsWorld::updateActivationState(timeStep);
+  // Kinematic bodies asleep now leave the list, at rest (a still kinematic body carries nothing).
+  int w = 0;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    if (b->isKinematicObject() && b->getActivationState() == ISLAND_SLEEPING) {
+      b->setLinearVelocity(btVector3(0, 0, 0));
+      b->setAngularVelocity(btVector3(0, 0, 0));
+      if (BodyRec* r = RecOf(b)) {
+        r->listed = false;
+        r->preVelocity.setZero();
+      }
+      continue;
+    }
+    m_nonStaticRigidBodies[w++] = b;
+  }
+  m_nonStaticRigidBodies.resize(w);
+}
+
 void DynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
@@ -87,23 +179,27 @@ void WorldImpl::Step(float dt) {
   if (stepping || !(dt > 0.0f)) return;
   stepping = true;
   Sync();
-  for (auto& bp : bodies) {
+  for (BodyRec* bp : pendingMoves) {
     BodyRec& b = *bp;
-    if (b.hasMovePosition || b.hasMoveRotation) {
-      btTransform t = b.body->getWorldTransform();
-      if (b.hasMovePosition) t.setOrigin(b.movePosition);
-      if (b.hasMoveRotation) t.setRotation(b.moveRotation);
-      b.hasMovePosition = b.hasMoveRotation = false;
-      // Kinematic: only the target pose, so Bullet derives the velocity that carries what it touches.
-      b.body->setWorldTransform(t);
-      if (!b.kinematic) {
-        b.body->setInterpolationWorldTransform(t);
-        b.body->activate(true);
-      }
-      b.moved = true;
-    }
-    b.preVelocity = b.body->getLinearVelocity();
+    if (!b.hasMovePosition && !b.hasMoveRotation) continue;
+    btTransform t = b.body->getWorldTransform();
+    if (b.hasMovePosition) t.setOrigin(b.movePosition);
+    if (b.hasMoveRotation) t.setRotation(b.moveRotation);
+    b.hasMovePosition = b.hasMoveRotation = false;
+    // Kinematic: only the target pose, so Bullet derives the velocity that carries what it touches.
+    b.body->setWorldTransform(t);
+    if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    if (b.kinematic) world.WakeKinematic(*b.body);
+    b.moved = true;
   }
+  pendingMoves.clear();
+  // The velocities before the step, for collision events; a body off the list is a kinematic one at rest.
+  const btAlignedObjectArray<btRigidBody*>& listed = world.rigidBodies();
+  stepBodies = listed.size();
+  for (int i = 0; i < listed.size(); ++i)
+    if (Entry* e = EntryOf(listed[i]); e && e->kind == EntryKind::Body)
+      static_cast<BodyRec*>(e)->preVelocity = listed[i]->getLinearVelocity();
   world.stepSimulation(dt, 0);
   WriteBack();
   CollectPairs();
@@ -112,22 +208,27 @@ void WorldImpl::Step(float dt) {
 }
 
 void WorldImpl::WriteBack() {
-  if (depthsDirty || writeOrder.size() != bodies.size()) {
-    writeOrder.clear();
-    for (auto& b : bodies) {
-      b->depth = DepthOf(*b->transform);
-      writeOrder.push_back(b.get());
-    }
-    // Parents first: a parent's write moves its children, which then write their own pose.
-    std::sort(writeOrder.begin(), writeOrder.end(), [](const BodyRec* x, const BodyRec* y) {
-      return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
-    });
+  if (depthsDirty) {
+    // Parents write first: a parent's write moves its children, which then write their own pose.
+    for (auto& b : bodies) b->depth = DepthOf(*b->transform);
     depthsDirty = false;
   }
-  for (BodyRec* b : writeOrder) {
+  // Only bodies on the world's list can have moved: dynamic ones that are awake and kinematic ones moved
+  // this step. Parents first, then by creation.
+  writeScratch.clear();
+  const btAlignedObjectArray<btRigidBody*>& listed = world.rigidBodies();
+  for (int i = 0; i < listed.size(); ++i) {
+    Entry* e = EntryOf(listed[i]);
+    if (!e || e->kind != EntryKind::Body) continue;
+    auto* b = static_cast<BodyRec*>(e);
     const bool write = b->kinematic ? b->moved : b->body->isActive();
     b->moved = false;
-    if (!write) continue;
+    if (write) writeScratch.push_back(b);
+  }
+  std::sort(writeScratch.begin(), writeScratch.end(), [](const BodyRec* x, const BodyRec* y) {
+    return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial;
+  });
+  for (BodyRec* b : writeScratch) {
     const btTransform& t = b->body->getWorldTransform();
     if (!Finite(t.getOrigin()) || !std::isfinite(t.getRotation().w())) {
       Log::Warning("Rigidbody on '" + b->object->Path() +

@@ -137,6 +137,7 @@ void WorldImpl::InsertIntoBullet(ColliderRec& r) {
   co.setWorldTransform(r.pose);
   co.setInterpolationWorldTransform(r.pose);
   co.forceActivationState(activation);
+  DynamicsWorld::MarkOutsideIslands(co);
   world.addCollisionObject(&co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (r.role == Role::Character) world.characters.push_back(&co);
   r.inWorld = true;
@@ -350,7 +351,8 @@ void WorldImpl::TeleportBody(BodyRec& b) {
   b.body->setWorldTransform(pose);
   // Both poses: a kinematic body moved through its transform gets no velocity, a dynamic one keeps its own.
   b.body->setInterpolationWorldTransform(pose);
-  if (!b.kinematic) b.body->activate(true);
+  b.body->activate(true);
+  if (b.kinematic) world.WakeKinematic(*b.body);
   if (b.body->isInWorld()) world.updateSingleAabb(b.body.get());
   b.pose = pose;
   b.version = b.transform->worldVersion();

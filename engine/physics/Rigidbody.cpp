@@ -134,6 +134,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
     transform().SetPosition(p);
     return;
   }
+  if (!rec_->hasMovePosition && !rec_->hasMoveRotation) world_->impl_->pendingMoves.push_back(rec_);
   rec_->hasMovePosition = true;
   rec_->movePosition = ToBt(p);
 }
@@ -147,6 +148,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     transform().SetRotation(q);
     return;
   }
+  if (!rec_->hasMovePosition && !rec_->hasMoveRotation) world_->impl_->pendingMoves.push_back(rec_);
   rec_->hasMoveRotation = true;
   rec_->moveRotation = ToBt(Quaternion::Normalize(q));
 }

@@ -96,11 +96,12 @@ void Scene::OnComponentAttached(SceneObject& obj, Component& c) {
   if (c.IsBehaviour()) {
     auto& b = static_cast<Behaviour&>(c);
     auto known = unusedHooksByType_.find(std::type_index(typeid(b)));
-    b.unusedHooks_ = known == unusedHooksByType_.end() ? 0 : known->second;
+    if (known != unusedHooksByType_.end()) b.unusedHooks_ |= known->second;
     for (int k = 0; k < kHookCount; ++k) {
       if (b.unusedHooks_ & (1u << k)) continue;
       b.hookIndex_[k] = static_cast<int>(hookLists_[k].size());
       hookLists_[k].push_back(&b);
+      hookHints_[k].push_back(1);
     }
   }
   if (obj.live_ && obj.activeInHierarchy_) CreateAndEnable(c);
@@ -117,7 +118,16 @@ void Scene::CreateAndEnable(Component& c) {
   if (b.enabled_ && !b.enableNotified_ && *b.cell_ && b.gameObject().activeInHierarchy_) EnableBehaviour(b);
 }
 
+void Scene::WakeHooks(Behaviour& b) {
+  for (int k = 0; k < kHookCount; ++k) {
+    const int at = b.hookIndex_[k];
+    if (at >= 0 && static_cast<size_t>(at) < hookLists_[k].size() && hookLists_[k][static_cast<size_t>(at)] == &b)
+      hookHints_[k][static_cast<size_t>(at)] = 1;
+  }
+}
+
 void Scene::EnableBehaviour(Behaviour& b) {
+  WakeHooks(b);
   b.enableNotified_ = true;
   b.OnEnable();
   if (!b.started_ && *b.cell_) QueueStart(b);
@@ -222,6 +232,7 @@ void Scene::RunPendingStarts() {
       b->startQueued_ = false;
       if (b->started_ || !b->isActiveAndEnabled()) continue;  // re-queued when enabled again
       b->started_ = true;
+      WakeHooks(*b);
       b->OnStart();
     }
   }
@@ -230,14 +241,22 @@ void Scene::RunPendingStarts() {
 template <class Call>
 void Scene::RunHook(int hook, Call call) {
   auto& list = hookLists_[hook];
+  auto& hints = hookHints_[hook];
   const uint8_t bit = static_cast<uint8_t>(1u << hook);
   const size_t n = list.size();
+  int visited = 0;
   for (size_t i = 0; i < n; ++i) {
+    if (!hints[i]) continue;
+    ++visited;
     Behaviour* b = list[i];
-    if (!b || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_) continue;
+    if (!b || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_) {
+      hints[i] = 0;
+      continue;
+    }
     call(*b);
     if (b->unusedHooks_ & bit) DropHook(*b, hook);
   }
+  hookVisited_[hook] = visited;
 }
 
 void Scene::DropHook(Behaviour& b, int hook) {
@@ -246,6 +265,7 @@ void Scene::DropHook(Behaviour& b, int hook) {
   auto& list = hookLists_[hook];
   if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b) {
     list[static_cast<size_t>(at)] = nullptr;
+    hookHints_[hook][static_cast<size_t>(at)] = 0;
     hookHoles_ = true;
   }
   at = -1;
@@ -305,8 +325,10 @@ void Scene::DestroyComponentNow(Component& c) {
     for (int k = 0; k < kHookCount; ++k) {
       int& at = b.hookIndex_[k];
       auto& list = hookLists_[k];
-      if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b)
+      if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b) {
         list[static_cast<size_t>(at)] = nullptr;
+        hookHints_[k][static_cast<size_t>(at)] = 0;
+      }
       at = -1;
     }
   }
@@ -430,14 +452,17 @@ void Scene::Compact() {
   hookHoles_ = false;
   for (int k = 0; k < kHookCount; ++k) {
     auto& list = hookLists_[k];
+    auto& hints = hookHints_[k];
     size_t w = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       Behaviour* b = list[i];
       if (!b) continue;
       b->hookIndex_[k] = static_cast<int>(w);
+      hints[w] = hints[i];
       list[w++] = b;
     }
     list.resize(w);
+    hints.resize(w);
   }
 }
 

@@ -112,6 +112,9 @@ class Scene {
     for (const Behaviour* b : hookLists_[hook]) n += b ? 1 : 0;
     return n;
   }
+  /// Behaviours the last run of an update phase looked at (the others were known not to run: not started,
+  /// disabled or switched off since that phase last met them).
+  int lastPhaseVisitedCount(Hook hook) const { return hookVisited_[hook]; }
   void RunPendingStarts();
   void RunFixedUpdate();
   void RunUpdate();
@@ -227,6 +230,8 @@ class Scene {
   void Compact();
   template <class Call> void RunHook(int hook, Call call);
   void DropHook(Behaviour& b, int hook);
+  /// b may run again: every phase looks at it next time.
+  void WakeHooks(Behaviour& b);
 
   int buildIndex_ = -1;
   std::string name_;
@@ -238,6 +243,10 @@ class Scene {
   bool bucketHoles_ = false;
   uint64_t nextSerial_ = 0;  // objects and components, in creation order
   std::vector<Behaviour*> hookLists_[kHookCount];  // per update hook, creation order; null holes until Compact
+  // Beside each list: 0 where its behaviour was last seen not to run (not started, disabled or switched off),
+  // so a phase skips it without touching it; set again whenever it may run (EnableBehaviour, its start).
+  std::vector<uint8_t> hookHints_[kHookCount];
+  int hookVisited_[kHookCount] = {};
   std::unordered_map<std::type_index, uint8_t> unusedHooksByType_;  // classes that keep a base update hook
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<SceneObject*> buildPending_;

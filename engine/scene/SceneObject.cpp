@@ -31,6 +31,8 @@ std::string SceneObject::Path() const {
   return p;
 }
 
+void SceneObject::MarkBaseHooks(Component& c, uint8_t hooks) { c.unusedHooks_ = hooks; }
+
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;

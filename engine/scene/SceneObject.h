@@ -45,6 +45,12 @@ class SceneObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    // A class that keeps a base update hook is known from its type: the scene leaves it out of that phase
+    // from the start, whether or not an instance ever runs (most sit on objects that are switched off).
+    using Hook = void (Component::*)();
+    MarkBaseHooks(ref, static_cast<uint8_t>((std::is_same_v<decltype(&T::OnFixedUpdate), Hook> ? 1u : 0u) |
+                                            (std::is_same_v<decltype(&T::OnUpdate), Hook> ? 2u : 0u) |
+                                            (std::is_same_v<decltype(&T::OnLateUpdate), Hook> ? 4u : 0u)));
     Attach(std::move(c));
     return ref;
   }
@@ -78,6 +84,8 @@ class SceneObject final : public Object {
   friend class Transform;
   SceneObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> c);
+  /// The update hooks (bits by Scene::Hook) whose base version c's class keeps.
+  static void MarkBaseHooks(Component& c, uint8_t hooks);
   static bool IsRemoved(const Component* c);
 
   Scene* scene_;

@@ -1,5 +1,8 @@
 #include "game/enemies/GunmanCore.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
@@ -29,14 +32,35 @@ Routine GunmanCore::SpawnBullets() {
   }
 }
 
+namespace {
+
+/// The angle in degrees between two rotations, exact down to a millionth of a degree or so (Quaternion::Angle
+/// reads the dot product, which cannot tell turns below a few tenths of a degree).
+float TurnBetween(const Quaternion& a, const Quaternion& b) {
+  const Quaternion d = Quaternion::Inverse(a) * b;
+  const float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::asin(std::min(1.0f, s)) * Mathf::Rad2Deg;
+}
+
+/// Turns t to q unless it already stands within GunmanCore::kAimTolerance of it.
+void TurnTo(Transform& t, const Quaternion& q) {
+  if (TurnBetween(t.rotation(), q) >= GunmanCore::kAimTolerance) t.SetRotation(q);
+}
+
+}  // namespace
+
 void GunmanCore::FacePlayer(const Transform& player) {
   const Vector3 target = player.position();
-  if (hand) hand->LookAt(target);
-  else missing_.Warning(kNoHand, Who() + ": hand is not set; it cannot aim");
+  if (hand) {
+    const Vector3 look = target - hand->position();
+    if (look.sqrMagnitude() > 1e-12f) TurnTo(*hand, Quaternion::LookRotation(look));
+  } else {
+    missing_.Warning(kNoHand, Who() + ": hand is not set; it cannot aim");
+  }
   Vector3 level = target - transform().position();
   level.y = 0.0f;
   // Straight above or below: no level direction, keep the facing it has.
-  if (level.sqrMagnitude() > 1e-8f) transform().SetRotation(Quaternion::LookRotation(level));
+  if (level.sqrMagnitude() > 1e-8f) TurnTo(transform(), Quaternion::LookRotation(level));
 }
 
 }  // namespace dl

@@ -21,6 +21,8 @@ class GunmanCore : public EnemyCore {
  public:
   static constexpr float kBurstWaitMin = 1.0f;
   static constexpr float kBurstWaitMax = 1.7f;
+  /// Degrees: aiming leaves out turns smaller than this (see FacePlayer).
+  static constexpr float kAimTolerance = 0.01f;
 
   Ref<Transform> hand;
   TemplateRef bullet;
@@ -37,7 +39,9 @@ class GunmanCore : public EnemyCore {
   void StartBurst();
   /// The wait between two bullets of a burst.
   virtual float DrawBurstWait();
-  /// hand looks at the player, then the gunman turns to face the player on the level.
+  /// hand looks at the player, then the gunman turns to face the player on the level. A turn of less than
+  /// kAimTolerance is left out: nobody sees it, and every part of the figure would move with it (a fort
+  /// far behind the train turns by thousandths of a degree a frame).
   void FacePlayer(const Transform& player);
 };
 

@@ -14,6 +14,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <array>
 #include <cstdint>
@@ -102,6 +103,7 @@ struct BodyRec : Entry {
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   bool moved = false;  // a MovePosition/MoveRotation was applied this step
+  bool listed = false; // in the dynamics world's body list (kinematic bodies leave it while asleep)
   btVector3 movePosition{0, 0, 0};
   btQuaternion moveRotation = btQuaternion::getIdentity();
   size_t index = 0;  // in WorldImpl::bodies
@@ -171,22 +173,54 @@ class WorldImpl;
 /// prediction is its pose; kinematic bodies are among the non-static bodies; only bodies and character
 /// capsules are ever active, and static colliders and triggers get their bounds from the sync when it
 /// moves them. A step then costs what is awake, not what exists.
+/// Its island manager (IslandManager) likewise walks the bodies only.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
   void updateAabbs() override;
   /// Character capsules: the only collision objects besides bodies that Bullet keeps active.
   std::vector<btCollisionObject*> characters;
+  /// Dynamic bodies and awake kinematic ones. A kinematic body that falls asleep leaves the list, so the
+  /// step's passes over it (Bullet's and ours) visit only what can move; whoever moves it wakes it with
+  /// WakeKinematic. Bullet never wakes a kinematic body itself.
+  const btAlignedObjectArray<btRigidBody*>& rigidBodies() const { return m_nonStaticRigidBodies; }
+  void addRigidBody(btRigidBody* body) override;
+  void removeRigidBody(btRigidBody* body) override;
+  /// Puts a kinematic body that was moved back into the list (it is awake again).
+  void WakeKinematic(btRigidBody& body);
+  /// What a collider that never joins an island (static, trigger, character) keeps from the island passes;
+  /// set once as it enters the world, since those passes no longer visit it.
+  static void MarkOutsideIslands(btCollisionObject& o);
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
   void saveKinematicState(btScalar timeStep) override;
+  void updateActivationState(btScalar timeStep) override;
+};
+
+/// Bullet's island manager numbers the dynamic bodies for its union-find by walking every collision object
+/// twice a step, though static colliders, triggers and character capsules never join an island (they get
+/// the same marks every time: DynamicsWorld::MarkOutsideIslands). This one walks the world's bodies only,
+/// in the order of the world's object array, so islands come out numbered and solved exactly as before.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  explicit IslandManager(const DynamicsWorld& world) : world_(world) {}
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* colWorld) override;
+
+ private:
+  const DynamicsWorld& world_;
+  std::vector<btCollisionObject*> order_;  // the bodies by their index in the world's object array
 };
 
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  /// Trigger pairs of convex shapes get a touch test of their own (PhysicsWorld.cpp, TriggerOverlap).
+  btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                      btPersistentManifold* shared, ebtDispatcherQueryType type) override;
 
  private:
   WorldImpl& world_;
@@ -326,6 +360,7 @@ class WorldImpl {
   uint32_t syncCount = 0;
   uint64_t syncCalls = 0;     // every Sync(), those that found nothing to do included
   int syncVisited = 0;        // records the last sync looked at
+  int stepBodies = 0;         // bodies on the dynamics world's list at the last step
 
   // Shapes replaced during a sync stay alive until compounds stop pointing at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
@@ -338,7 +373,8 @@ class WorldImpl {
   std::vector<SolidContact> solidScratch;
   std::vector<TriggerEvent> triggerEvents, triggerDispatch;
   std::vector<CollisionEvent> collisionEvents, collisionDispatch;
-  std::vector<BodyRec*> writeOrder;
+  std::vector<BodyRec*> writeScratch;  // this step's bodies to write back
+  std::vector<BodyRec*> pendingMoves;  // bodies with a MovePosition/MoveRotation for the next step
 
   // Query scratch.
   std::unique_ptr<btSphereShape> probeSphere;

@@ -3,6 +3,9 @@
 // Stay. Each shortcut must leave what queries and events see exactly as it was.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace dl::test {
@@ -70,6 +73,72 @@ TEST_F(StepCost, ABodyAsleepOnTheGroundSendsNoStayAndWakingGoesOnWithStayThenExi
   Steps(1);
   EXPECT_EQ(log.Count("CExit:Floor"), 1);
   (void)floor;
+}
+
+TEST_F(StepCost, KinematicBodiesAtRestLeaveTheStepAndEachMoveBringsOneBack) {
+  std::vector<SceneObject*> still;
+  for (int i = 0; i < 300; ++i) {
+    SceneObject& o = Box("Kinematic" + std::to_string(i), {static_cast<float>(i % 20) * 3.0f, 5, static_cast<float>(i / 20) * 3.0f});
+    Body(o, true);
+    still.push_back(&o);
+  }
+  SceneObject& crate = Box("Crate", {-10, 0.6f, 0});
+  Box("Floor", {-10, -0.5f, 0}, {4, 1, 4});
+  Body(crate, false);
+  Steps(2);
+  EXPECT_EQ(world().lastStepBodyCount(), 301);
+  Steps(150);  // three seconds: the kinematic ones fall asleep, so does the crate
+  EXPECT_LE(world().lastStepBodyCount(), 1) << "the crate at most";
+  // Moved through its transform and with MovePosition: both are back in the step, and a query sees them
+  // where they went.
+  still[7]->transform().Translate({0, 0, 100});
+  still[8]->GetComponent<Rigidbody>()->MovePosition(still[8]->transform().position() + Vector3{0, 0, 200});
+  Steps(1);
+  EXPECT_EQ(world().lastStepBodyCount(), 3);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(still[8]->transform().position() + Vector3{0, 10, 0}, {0, -1, 0}, hit, 20.0f));
+  EXPECT_EQ(hit.gameObject(), still[8]);
+  EXPECT_NEAR(still[8]->transform().position().z, 200.0f, 1e-3f);
+  Steps(150);
+  EXPECT_LE(world().lastStepBodyCount(), 1) << "at rest again";
+}
+
+TEST_F(StepCost, AStillKinematicBodyLetsWhatRestsOnItSleepAndItsNextMoveWakesAndCarriesIt) {
+  struct Case {
+    const char* name;
+    bool byTransform;  // moved through its transform (a teleport) or with MovePosition
+  };
+  for (const Case& c : {Case{"transform", true}, Case{"MovePosition", false}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject& deck = Box(std::string("Deck ") + c.name, {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& platform = Body(deck, true);
+    SceneObject& crate = Box(std::string("Crate ") + c.name, {0, 0.6f, 0});
+    Rigidbody& rb = Body(crate, false);
+    EventLog& log = Events(crate);
+    Steps(300);  // lands, settles; the deck stands still all along
+    EXPECT_TRUE(rb.IsSleeping()) << "a deck that never moves keeps nothing awake";
+    const int staysAsleep = log.collisionStays;
+    Steps(50);
+    EXPECT_EQ(log.collisionStays, staysAsleep);
+
+    // The deck starts sliding along x; the crate wakes and rides along (friction), not left behind.
+    for (int i = 0; i < 50; ++i) {
+      const Vector3 next = deck.transform().position() + Vector3{0.02f, 0, 0};
+      if (c.byTransform) deck.transform().SetPosition(next);
+      else platform.MovePosition(next);
+      Steps(1);
+    }
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_GT(log.collisionStays, staysAsleep);
+    EXPECT_NEAR(deck.transform().position().x, 1.0f, 1e-4f);
+    if (!c.byTransform) {
+      EXPECT_GT(crate.transform().position().x, 0.5f) << "carried by the moving deck";
+    }
+    EXPECT_EQ(log.Count("CExit:" + deck.name()), 0);
+    scene().Destroy(&deck);
+    scene().Destroy(&crate);
+    Steps(1);
+  }
 }
 
 }  // namespace

@@ -100,6 +100,57 @@ TEST_F(Triggers, EnterOnTheFirstOverlappingStepStayEachStepExitOnceAfter) {
   EXPECT_EQ(probeLog.events, (Trace{"Enter:Zone", "Stay:Zone", "Stay:Zone", "Exit:Zone"}));
 }
 
+TEST_F(Triggers, ConvexShapesTouchAtShapeContactAndStayWhileOneHoldsTheOther) {
+  // A zone on a kinematic body (the side that moves) and a collider of another shape brought along x: apart
+  // by 2 cm, overlapping by 1 cm, deep inside, and gone. Sphere, box and capsule pairs take the touch test of
+  // trigger pairs; a zone holding what it meets must keep its Stay.
+  enum class Shape { Sphere, Box, Capsule };
+  struct Case {
+    const char* name;
+    Shape zone;
+    float zoneReach;  // from the zone's centre to its side along x
+    Shape other;
+    float otherReach;
+  };
+  const Case cases[] = {
+      {"sphere holds box", Shape::Sphere, 20.0f, Shape::Box, 0.4f},
+      {"sphere holds capsule", Shape::Sphere, 20.0f, Shape::Capsule, 0.35f},
+      {"box holds sphere", Shape::Box, 5.0f, Shape::Sphere, 0.3f},
+      {"box holds capsule", Shape::Box, 5.0f, Shape::Capsule, 0.35f},
+      {"capsule meets box", Shape::Capsule, 0.5f, Shape::Box, 0.4f},
+      {"capsule meets sphere", Shape::Capsule, 0.5f, Shape::Sphere, 0.3f},
+  };
+  auto add = [](SceneObject& o, Shape shape, float reach, bool trigger) {
+    Collider* c = nullptr;
+    switch (shape) {
+      case Shape::Sphere: c = &o.AddComponent<SphereCollider>(reach); break;
+      case Shape::Box: c = &o.AddComponent<BoxCollider>(Vector3{2 * reach, 2 * reach, 2 * reach}); break;
+      case Shape::Capsule: c = &o.AddComponent<CapsuleCollider>(reach, 4 * reach + 1.0f, 1); break;
+    }
+    c->SetIsTrigger(trigger);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& zone = Make(std::string("Zone ") + c.name);
+    add(zone, c.zone, c.zoneReach, true);
+    Body(zone, true);
+    SceneObject& other = Make(std::string("Other ") + c.name);
+    add(other, c.other, c.otherReach, false);
+    const float touch = c.zoneReach + c.otherReach;
+    auto& log = Events(zone);
+    log.recordStay = true;
+    const std::string name = other.name();
+    for (float x : {touch + 0.02f, touch - 0.01f, 0.0f, touch + 5.0f}) {
+      other.transform().SetPosition({x, 0, 0});
+      Steps(1);
+    }
+    EXPECT_EQ(log.events, (Trace{"Enter:" + name, "Stay:" + name, "Exit:" + name}));
+    scene().Destroy(&zone);
+    scene().Destroy(&other);
+    Steps(1);
+  }
+}
+
 TEST_F(Triggers, AnOverlapBeginningByEnableActivationCreationOrTeleportGivesAnEnter) {
   struct Case {
     const char* name;

@@ -60,6 +60,65 @@ TEST_F(FramePasses, UpdatePhasesVisitOnlyClassesThatOverrideTheHook) {
   EXPECT_EQ(calls.update, 9);
 }
 
+TEST_F(FramePasses, APhaseLeavesOutBehavioursThatCannotRunAndMeetsThemAgainOnceTheyCan) {
+  Calls calls;
+  // Two hundred updaters under a switched-off holder, fifty disabled, one live.
+  SceneObject& holder = Make("Holder");
+  for (int i = 0; i < 200; ++i) Make("Off", &holder).AddComponent<Updater>(&calls);
+  holder.SetActive(false);
+  std::vector<Updater*> disabled;
+  for (int i = 0; i < 50; ++i) {
+    disabled.push_back(&Make("Disabled").AddComponent<Updater>(&calls));
+    disabled.back()->SetEnabled(false);
+  }
+  Make("Live").AddComponent<Updater>(&calls);
+  // A class that keeps the base hook never joins the phase, not even on an object that is switched off
+  // and so never runs to show it.
+  for (int i = 0; i < 100; ++i) Make("QuietOff", &holder).AddComponent<Quiet>();
+  EXPECT_EQ(scene().hookListSize(Scene::kUpdateHook), 251);
+  Step(2, 0.02f);
+  EXPECT_EQ(calls.update, 2);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kUpdateHook), 1) << "only the live one, once met";
+
+  // Enabled again, switched on again: they run from the next phase on, and each is met again.
+  for (Updater* u : disabled) u->SetEnabled(true);
+  holder.SetActive(true);
+  Step(1, 0.02f);
+  EXPECT_EQ(calls.update, 2 + 251);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kUpdateHook), 251);
+}
+
+TEST_F(FramePasses, ABehaviourSwitchedOnOrOffEarlierInAPhaseRunsOrNotLaterInTheSamePhase) {
+  struct Switcher : Behaviour {
+    std::function<void()> fn;
+    void OnUpdate() override {
+      if (fn) fn();
+    }
+  };
+  Calls woken, stopped;
+  Switcher& first = Make("Switcher").AddComponent<Switcher>();  // runs first in the phase
+  Updater& wakes = Make("Wakes").AddComponent<Updater>(&woken);
+  SceneObject& stopsObj = Make("Stops");
+  stopsObj.AddComponent<Updater>(&stopped);
+  Step(1, 0.02f);  // all started
+  wakes.SetEnabled(false);
+  Step(2, 0.02f);  // both met: one disabled, one running
+  woken = {};
+  stopped = {};
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kUpdateHook), 2) << "the switcher and Stops";
+  first.fn = [&] {
+    wakes.SetEnabled(true);
+    stopsObj.SetActive(false);
+  };
+  Step(1, 0.02f);
+  EXPECT_EQ(woken.update, 1) << "switched on before its turn: it runs in this very phase";
+  EXPECT_EQ(stopped.update, 0) << "switched off before its turn";
+  first.fn = [&] { stopsObj.SetActive(true); };
+  Step(1, 0.02f);
+  EXPECT_EQ(stopped.update, 1);
+  EXPECT_EQ(woken.update, 2);
+}
+
 // A small hierarchy of component classes, one an interface, to look up by type.
 class ITagged {
  public:

@@ -19,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/enemies/DeaciveBots.h"
@@ -149,10 +150,14 @@ TEST_F(EnemyTemplatesTest, KilledEachKindFallsAndLiesWithinASecondInOnePiece) {
   }
 }
 
-TEST_F(EnemyTemplatesTest, LimbDriverWalksWithTheRootStrikesWhileAttackingAndHoldsStillWhileOff) {
+TEST_F(EnemyTemplatesTest, LimbDriverWalksWithTheRootStrikesWhileAttackingAndHoldsStillWhileOffOrUnseen) {
   SceneObject& root = *scene().Instantiate(content::ZombieTemplate(), {0, -content::kPivotDepth, 0}, Quaternion::identity());
   auto& driver = *root.GetComponent<content::LimbDriver>();
   Animator& anim = *root.GetComponent<Animator>();
+  // A camera behind the walk, looking along it.
+  SceneObject& eye = Make("Eye");
+  eye.transform().SetPosition({0, 1.5f, -10});
+  eye.AddComponent<Camera>();
   Step();
   auto legAngle = [&] { return driver.legL->localEulerAngles().x; };
   // Off: moving the root moves no limb.
@@ -186,6 +191,27 @@ TEST_F(EnemyTemplatesTest, LimbDriverWalksWithTheRootStrikesWhileAttackingAndHol
     hi = std::max(hi, fwd.y);
   }
   EXPECT_GT(hi - lo, 0.5f);
+  // Unseen (the camera turned away), on and striking: nothing of the figure moves but its root.
+  eye.transform().SetEulerAngles({0, 180, 0});
+  Step(2);
+  const Vector3 armAt = driver.armL->localEulerAngles();
+  const float legAt = legAngle();
+  const Vector3 torsoAt = driver.torso->localPosition();
+  for (int i = 0; i < 30; ++i) {
+    root.transform().Translate({0, 0, 0.05f});
+    Step();
+  }
+  EXPECT_FLOAT_EQ(legAngle(), legAt);
+  EXPECT_EQ(driver.armL->localEulerAngles(), armAt);
+  EXPECT_EQ(driver.torso->localPosition(), torsoAt);
+  // Seen again: the walk goes on.
+  eye.transform().SetEulerAngles({0, 0, 0});
+  Step();
+  for (int i = 0; i < 30; ++i) {
+    root.transform().Translate({0, 0, 0.05f});
+    Step();
+  }
+  EXPECT_NE(driver.torso->localPosition(), torsoAt);
 }
 
 // ---------------------------------------------------------------- the real game scene

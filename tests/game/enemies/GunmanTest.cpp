@@ -2,6 +2,8 @@
 // and lifelong burst, aiming, and the bullet's flight, lifetime and the layers that stop it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EnemyFixture.h"
 #include "engine/core/Time.h"
 
@@ -101,6 +103,42 @@ TEST_F(GunmanTest, FortGunmanSilentAfterAFarHitFiresAtTheNext90thFrameAndForGood
     EXPECT_LE(gap, 1.7f + kDt + 1e-4f);
   }
   EXPECT_EQ(ShotPlays(), 1);  // only the first bullet is heard
+}
+
+TEST_F(GunmanTest, FortGunmanAimsWithinTheToleranceAndLeavesOutSmallerTurns) {
+  // The angle between two directions, exact for tiny angles (the dot product cannot tell them).
+  auto degrees = [](const Vector3& a, const Vector3& b) {
+    return std::atan2(Vector3::Cross(a, b).magnitude(), Vector3::Dot(a, b)) * Mathf::Rad2Deg;
+  };
+  struct Case {
+    const char* name;
+    float distance;
+    bool turnsEveryFrame;
+  };
+  for (const Case& c : {Case{"near", 30.0f, true}, Case{"far behind the train", 3000.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    head->transform().SetPosition({0, 0, 0});
+    BanditFort& fort = Spawn<BanditFort>(GunmanTemplate<BanditFort>(), {0, 0, c.distance});
+    Step(1, kDt);
+    int turns = 0;
+    for (int i = 0; i < 30; ++i) {
+      const uint64_t rootAt = fort.transform().worldVersion();
+      head->transform().Translate({0.1f, 0, 0});  // 6 a second across its view
+      Step(1, kDt);
+      turns += fort.transform().worldVersion() != rootAt;
+      Vector3 level = head->transform().position() - fort.transform().position();
+      level.y = 0;
+      EXPECT_LT(degrees(fort.transform().forward(), level), GunmanCore::kAimTolerance + 0.01f);
+      // The hand aims before the body turns, so it is off by that turn at most.
+      EXPECT_LT(degrees(fort.hand->forward(), head->transform().position() - fort.hand->position()), 0.25f);
+    }
+    // 0.19 degrees a frame up close; 0.002 far off, so it turns every fifth frame or so.
+    if (c.turnsEveryFrame) EXPECT_EQ(turns, 30);
+    else EXPECT_LE(turns, 7);
+    EXPECT_GE(turns, 5);
+    scene().Destroy(&fort.gameObject());
+    Step(1, kDt);
+  }
 }
 
 TEST_F(GunmanTest, FortGunmanCountsFramesWhilePausedAndItsFirstBulletHangsStill) {
