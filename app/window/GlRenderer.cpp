@@ -32,13 +32,10 @@ struct GlRenderer::Impl {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Matrix4x4 viewProj = GlViewProjection(cam);
-    std::shared_ptr<Material> skybox = RenderSettings::skybox();
+    const bool finite = Finite(viewProj);
+    std::shared_ptr<Material> skybox = cam.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skybox() : nullptr;
     switch (cam.clearFlags) {
       case CameraClearFlags::Skybox:
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        if (skybox && Finite(viewProj)) sky.Draw(cam, viewProj, *skybox, cache, *stats);
-        break;
       case CameraClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -46,11 +43,17 @@ struct GlRenderer::Impl {
       case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
       case CameraClearFlags::Nothing: break;
     }
-    if (Finite(viewProj)) {
-      meshes.DrawMeshes(rs, index, cam, viewProj, cache, *stats);
-      meshes.DrawDynamic(index, cam, viewProj, *stats);
-      if (overlay) overlay(cam, viewProj);
+    if (!finite) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
     }
+    meshes.Begin(rs, index, cam, viewProj, cache);
+    meshes.DrawOpaque(*stats);
+    // The sky after the opaque meshes, at the far plane: only the pixels they left open are shaded.
+    if (skybox) sky.Draw(cam, viewProj, *skybox, cache, *stats);
+    meshes.DrawTransparent(*stats);
+    meshes.DrawDynamic(index, cam, *stats);
+    if (overlay) overlay(cam, viewProj);
     glDisable(GL_SCISSOR_TEST);
   }
 

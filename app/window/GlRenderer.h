@@ -2,8 +2,9 @@
 //  - Everything is drawn into an off-screen frame target (colour + depth) of the drawable's size; the
 //    window copies it to the screen and reads screenshots from it, so a window partly off the (virtual)
 //    screen still gives whole pixels.
-//  - Cameras draw in depth order into their pixel rect: clear by their flags (the sky for Skybox, see
-//    SkyPass.h), mesh renderers, particles, trails and lines (MeshPass.h). A camera with image effects
+//  - Cameras draw in depth order into their pixel rect: clear by their flags, opaque mesh renderers, the
+//    sky for Skybox (SkyPass.h: after the opaque meshes, so it is shaded only where they left it open),
+//    transparent ones, particles, trails and lines (MeshPass.h). A camera with image effects
 //    draws into its chain's source target instead, the frame's blit records run as full-screen passes
 //    (EffectPass.h) and the chain's result lands in the camera's rect.
 //  - A world overlay (SetWorldOverlay: the world-space UI) draws inside every camera's pass after its

@@ -12,8 +12,11 @@
 //    The ambient colour is the sky's brightness, not a light of its own: a white sky at full share plus
 //    the sun would blow every sunlit surface out to white, so it lights at a fixed share, as a bounce.
 //  - Dynamic geometry: vertex-coloured, unlit, blended, depth-tested without depth writes.
-// Two builds of the mesh shader: without point lights (the common case, and much cheaper on software
-// rasterisers) and with them.
+// The mesh shader is built per combination of what a draw uses (texture and its mapping, lighting, point
+// lights, fog mode, vertex colour), on first use: a software rasteriser runs both sides of every branch,
+// so a shader that tests uniforms pays for every feature on every pixel.
+// Opaque renderers draw front to back, so hidden pixels fail the depth test before they are shaded; the
+// caller draws the sky between the opaque and the transparent ones (GlRenderer.h).
 #pragma once
 
 #include <string>
@@ -49,35 +52,68 @@ class MeshPass {
 
   bool Init(std::string& error);
   void Shutdown();
-  /// Into the bound target and viewport; index gives the lights.
-  void DrawMeshes(RenderSystem& rs, const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj,
-                  GpuCache& cache, RenderStats& stats);
-  void DrawDynamic(const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj, RenderStats& stats);
+  /// Starts a camera's pass: its visible renderers, its lights and fog (index gives the lights).
+  void Begin(RenderSystem& rs, const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj,
+             GpuCache& cache);
+  /// The pass's opaque renderers into the bound target and viewport, writing depth.
+  void DrawOpaque(RenderStats& stats);
+  /// The pass's transparent renderers, blended, depth tested without depth writes.
+  void DrawTransparent(RenderStats& stats);
+  /// The pass's particles, trails and lines.
+  void DrawDynamic(const SceneIndex& index, const Camera& cam, RenderStats& stats);
 
  private:
+  /// What a draw's shader has compiled in.
+  struct Variant {
+    enum Texture : uint8_t { kNoTexture, kMeshUV, kWorldUV };
+    enum Lighting : uint8_t { kUnlit, kSun, kSunAndPoints };
+    Texture texture = kNoTexture;
+    Lighting lighting = kUnlit;
+    uint8_t fogMode = 0;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+    bool vertexColor = false;
+    static constexpr int kCount = 3 * 3 * 4 * 2;
+    int Index() const { return ((texture * 3 + lighting) * 4 + fogMode) * 2 + (vertexColor ? 1 : 0); }
+    std::string Defines() const;
+  };
   struct Uniforms {
-    int model, viewProj, normalMat, vertexColor, color, tex, hasTex, texST, worldUV, lit, ambient, sunDir, sunColor, pointCount,
-        pointPosRange, pointDirCos, pointColor, camPos, fogMode, fogColor, fogParams;
+    int model, viewProj, normalMat, color, tex, texST, ambient, sunDir, sunColor, pointCount, pointPosRange,
+        pointDirCos, pointColor, camPos, fogColor, fogParams;
   };
   struct Shader {
     GlProgram program;
     Uniforms u{};
+    bool tried = false;  // built, or failed once (logged)
+    int pass = -1;       // the pass whose uniforms it holds
   };
   struct Draw {
     MeshRenderer* renderer;
     const Material* material;
     MeshGpu* mesh;
+    unsigned texture;
+    Variant variant;
     float distance;
   };
 
   void CollectPointLights(const SceneIndex& index);
-  /// Program, camera, lighting and fog uniforms for one camera's pass (uniforms live per program).
-  void Begin(bool pointLights, const SceneIndex& index, const Matrix4x4& viewProj, const Vector3& camPos);
-  void SetLighting(const SceneIndex& index);
-  void DrawOne(const Draw& d, GpuCache& cache, RenderStats& stats);
+  void CollectLighting(const SceneIndex& index, const Matrix4x4& viewProj, const Vector3& camPos);
+  /// The variant's program, built on first use, in use and holding this pass's uniforms; nullptr when
+  /// it does not build.
+  const Shader* Use(const Variant& v);
+  bool Build(Shader& sh, const Variant& v, std::string& error);
+  void DrawOne(const Draw& d, RenderStats& stats);
 
-  Shader plain_, point_;
-  Uniforms u_{};  // the uniforms of the program in use
+  std::vector<Shader> shaders_ = std::vector<Shader>(Variant::kCount);
+  const Shader* current_ = nullptr;
+  int pass_ = 0;
+  // This pass's uniforms, given to each program on its first use in the pass.
+  float viewProj_[16] = {};
+  Vector3 camPos_;
+  Color ambient_;
+  Vector3 sunDir_{0, -1, 0};
+  Color sunColor_{0, 0, 0, 0};
+  uint8_t fogMode_ = 0;
+  Color fogColor_;
+  Vector3 fogParams_;
   float pointPosRange_[kMaxPointLights * 4] = {}, pointDirCos_[kMaxPointLights * 4] = {};
   float pointColors_[kMaxPointLights * 3] = {};
   int pointCount_ = 0;

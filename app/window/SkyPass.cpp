@@ -45,7 +45,9 @@ void SkyPass::Shutdown() { program_.Release(); }
 
 void SkyPass::Draw(const Camera& cam, const Matrix4x4& viewProj, const Material& sky, GpuCache& cache,
                    RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque meshes: the depth test keeps them and skips shading the sky behind them.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -77,6 +79,7 @@ void SkyPass::Draw(const Camera& cam, const Matrix4x4& viewProj, const Material&
   glUniform1f(blend_, std::isfinite(blend) ? blend : 0.0f);
   glBindVertexArray(cache.emptyVao());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
   ++stats.drawCalls;
 }
 

@@ -1,4 +1,5 @@
-// SkyPass: RenderSettings' skybox behind everything, drawn as one full-screen triangle with depth off.
+// SkyPass: RenderSettings' skybox behind everything, drawn as one full-screen triangle on the far plane
+// after the opaque meshes, depth tested without depth writes (only the pixels left open are shaded).
 // The material blends two sides by "_Blend" (0 shows the first, 1 the second). Side 1 is texture
 // "_Texture1" times colour "_Tint" (or "_Color"), side 2 "_Texture2" times "_Tint2"; a texture is read as
 // an equirectangular panorama (u along the yaw, v from straight down at the bottom row to straight up at
@@ -23,7 +24,7 @@ class SkyPass {
  public:
   bool Init(std::string& error);
   void Shutdown();
-  /// Into the bound target and viewport.
+  /// Into the bound target and viewport, over its depth.
   void Draw(const Camera& cam, const Matrix4x4& viewProj, const Material& sky, GpuCache& cache, RenderStats& stats);
 
  private:
