@@ -1,6 +1,7 @@
 #include "app/window/MeshPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -49,8 +50,8 @@ std::string MeshPass::Variant::Defines() const {
   if (vertexColor) d += "#define VERTEX_COLOR 1\n";
   if (texture != kNoTexture) d += "#define TEXTURED 1\n";
   if (texture == kWorldUV) d += "#define WORLD_UV 1\n";
-  if (lighting != kUnlit) d += "#define LIT 1\n";
-  if (lighting == kSunAndPoints) d += "#define POINT_LIGHTS 1\n";
+  if (lit) d += "#define LIT 1\n";
+  if (lit && pointLights > 0) d += "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n";
   d += "#define FOG_MODE " + std::to_string(fogMode) + "\n";
   return d;
 }
@@ -62,7 +63,7 @@ bool MeshPass::Build(Shader& sh, const Variant& v, std::string& error) {
   const GlProgram& p = sh.program;
   sh.u = Uniforms{p.Location("uModel"), p.Location("uViewProj"), p.Location("uNormalMat"), p.Location("uColor"),
                   p.Location("uTex"), p.Location("uTexST"), p.Location("uAmbient"), p.Location("uSunDir"),
-                  p.Location("uSunColor"), p.Location("uPointCount"), p.Location("uPointPosRange"),
+                  p.Location("uSunColor"), p.Location("uPointPosRange"),
                   p.Location("uPointDirCos"), p.Location("uPointColor"), p.Location("uCamPos"),
                   p.Location("uFogColor"), p.Location("uFogParams")};
   return true;
@@ -70,7 +71,7 @@ bool MeshPass::Build(Shader& sh, const Variant& v, std::string& error) {
 
 bool MeshPass::Init(std::string& error) {
   // The richest variant stands for them all: when it builds, the rest are subsets of it.
-  Variant all{Variant::kWorldUV, Variant::kSunAndPoints, 3, true};
+  Variant all{Variant::kWorldUV, true, kMaxPointLights, 3, true};
   if (!Build(shaders_[static_cast<size_t>(all.Index())], all, error)) return false;
   glGenVertexArrays(1, &dynVao_);
   glBindVertexArray(dynVao_);
@@ -99,7 +100,7 @@ void MeshPass::Shutdown() {
 
 // ---------------------------------------------------------------- programs and lights
 
-const MeshPass::Shader* MeshPass::Use(const Variant& v) {
+MeshPass::Shader* MeshPass::Use(const Variant& v) {
   Shader& sh = shaders_[static_cast<size_t>(v.Index())];
   if (!sh.tried) {
     std::string error;
@@ -119,12 +120,7 @@ const MeshPass::Shader* MeshPass::Use(const Variant& v) {
     glUniform3f(u.ambient, ambient_.r, ambient_.g, ambient_.b);
     glUniform3f(u.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
     glUniform3f(u.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
-    glUniform1i(u.pointCount, pointCount_);
-    if (pointCount_) {
-      glUniform4fv(u.pointPosRange, pointCount_, pointPosRange_);
-      glUniform4fv(u.pointDirCos, pointCount_, pointDirCos_);
-      glUniform3fv(u.pointColor, pointCount_, pointColors_);
-    }
+    sh.lights = 0;
     glUniform3f(u.fogColor, fogColor_.r, fogColor_.g, fogColor_.b);
     glUniform3f(u.fogParams, fogParams_.x, fogParams_.y, fogParams_.z);
   }
@@ -148,6 +144,40 @@ void MeshPass::CollectPointLights(const SceneIndex& index) {
     co[0] = l->color.r * k; co[1] = l->color.g * k; co[2] = l->color.b * k;
     ++pointCount_;
   }
+}
+
+uint8_t MeshPass::LightsReaching(const Bounds& b) const {
+  uint8_t mask = 0;
+  const Vector3 lo = b.min(), hi = b.max();
+  for (int i = 0; i < pointCount_; ++i) {
+    const float* pr = &pointPosRange_[i * 4];
+    // The squared distance from the light to the box; a margin keeps pixels on the box's faces, which
+    // interpolation may place a rounding error outside it.
+    float d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float e = std::max({lo[k] - pr[k], 0.0f, pr[k] - hi[k]});
+      d2 += e * e;
+    }
+    const float reach = pr[3] * 1.01f + 0.01f;
+    if (!(d2 > reach * reach)) mask = static_cast<uint8_t>(mask | (1u << i));
+  }
+  return mask;
+}
+
+void MeshPass::SetPointLights(Shader& sh, uint8_t lights) {
+  if (sh.lights == lights) return;
+  sh.lights = lights;
+  int n = 0;
+  for (int i = 0; i < pointCount_; ++i) {
+    if (!(lights & (1u << i))) continue;
+    std::copy_n(&pointPosRange_[i * 4], 4, &drawPosRange_[n * 4]);
+    std::copy_n(&pointDirCos_[i * 4], 4, &drawDirCos_[n * 4]);
+    std::copy_n(&pointColors_[i * 3], 3, &drawColors_[n * 3]);
+    ++n;
+  }
+  glUniform4fv(sh.u.pointPosRange, n, drawPosRange_);
+  glUniform4fv(sh.u.pointDirCos, n, drawDirCos_);
+  glUniform3fv(sh.u.pointColor, n, drawColors_);
 }
 
 void MeshPass::CollectLighting(const SceneIndex& index, const Matrix4x4& viewProj, const Vector3& camPos) {
@@ -205,9 +235,11 @@ void MeshPass::Begin(RenderSystem& rs, const SceneIndex& index, const Camera& ca
     const unsigned tex = cache.TextureFor(m->mainTexture(), true);
     Variant v;
     v.texture = !tex ? Variant::kNoTexture : MappingOf(*m).worldSpace ? Variant::kWorldUV : Variant::kMeshUV;
-    v.lighting = IsUnlit(*m) ? Variant::kUnlit : pointCount_ > 0 ? Variant::kSunAndPoints : Variant::kSun;
+    v.lit = !IsUnlit(*m);
+    const uint8_t lights = v.lit ? LightsReaching(b) : 0;
+    v.pointLights = static_cast<uint8_t>(std::popcount(lights));
     v.fogMode = fogMode_;
-    Draw d{r, m, g, tex, v, (b.center - camPos).sqrMagnitude()};
+    Draw d{r, m, g, tex, v, lights, (b.center - camPos).sqrMagnitude()};
     (IsTransparent(*m) ? transparent_ : opaque_).push_back(d);
   }
   // Near to far: what is hidden behind a drawn surface fails the depth test before it is shaded. The
@@ -250,8 +282,9 @@ void MeshPass::DrawTransparent(RenderStats& stats) {
 void MeshPass::DrawOne(const Draw& d, RenderStats& stats) {
   const Matrix4x4& model = d.renderer->transform().localToWorldMatrix();
   if (!Finite(model)) return;
-  const Shader* sh = Use(d.variant);
+  Shader* sh = Use(d.variant);
   if (!sh) return;
+  if (d.lights) SetPointLights(*sh, d.lights);
   const Uniforms& u = sh->u;
   float m[16], nm[9];
   ToGl(model, m);

@@ -8,7 +8,8 @@
 //    ground plane of any size tiles the texture once per world unit before the scale.
 //  - Lighting: ambient (RenderSettings) at kAmbientShare plus the sun (RenderSettings::sun(), else the
 //    first enabled directional light) and up to kMaxPointLights point and spot lights; the sum above 0.8
-//    rolls off towards 1 instead of clipping. Fog from RenderSettings.
+//    rolls off towards 1 instead of clipping. Fog from RenderSettings. A point or spot light adds nothing
+//    past its range, so each renderer is lit only by those whose range reaches its bounds.
 //    The ambient colour is the sky's brightness, not a light of its own: a white sky at full share plus
 //    the sun would blow every sunlit surface out to white, so it lights at a fixed share, as a bounce.
 //  - Dynamic geometry: vertex-coloured, unlit, blended, depth-tested without depth writes.
@@ -66,24 +67,29 @@ class MeshPass {
   /// What a draw's shader has compiled in.
   struct Variant {
     enum Texture : uint8_t { kNoTexture, kMeshUV, kWorldUV };
-    enum Lighting : uint8_t { kUnlit, kSun, kSunAndPoints };
     Texture texture = kNoTexture;
-    Lighting lighting = kUnlit;
-    uint8_t fogMode = 0;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+    bool lit = false;
+    uint8_t pointLights = 0;  // of a lit one, 0 to kMaxPointLights
+    uint8_t fogMode = 0;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
     bool vertexColor = false;
-    static constexpr int kCount = 3 * 3 * 4 * 2;
-    int Index() const { return ((texture * 3 + lighting) * 4 + fogMode) * 2 + (vertexColor ? 1 : 0); }
+    static constexpr int kLightings = kMaxPointLights + 2;  // unlit, sun, sun and 1..max point lights
+    static constexpr int kCount = 3 * kLightings * 4 * 2;
+    int Index() const {
+      const int lighting = lit ? 1 + pointLights : 0;
+      return ((texture * kLightings + lighting) * 4 + fogMode) * 2 + (vertexColor ? 1 : 0);
+    }
     std::string Defines() const;
   };
   struct Uniforms {
-    int model, viewProj, normalMat, color, tex, texST, ambient, sunDir, sunColor, pointCount, pointPosRange,
-        pointDirCos, pointColor, camPos, fogColor, fogParams;
+    int model, viewProj, normalMat, color, tex, texST, ambient, sunDir, sunColor, pointPosRange, pointDirCos,
+        pointColor, camPos, fogColor, fogParams;
   };
   struct Shader {
     GlProgram program;
     Uniforms u{};
-    bool tried = false;  // built, or failed once (logged)
-    int pass = -1;       // the pass whose uniforms it holds
+    bool tried = false;   // built, or failed once (logged)
+    int pass = -1;        // the pass whose uniforms it holds
+    uint8_t lights = 0;   // which of the pass's point lights it holds (bit i: light i)
   };
   struct Draw {
     MeshRenderer* renderer;
@@ -91,14 +97,18 @@ class MeshPass {
     MeshGpu* mesh;
     unsigned texture;
     Variant variant;
+    uint8_t lights;  // bit i: the pass's point light i reaches it
     float distance;
   };
 
   void CollectPointLights(const SceneIndex& index);
+  /// The pass's point lights whose range reaches b.
+  uint8_t LightsReaching(const Bounds& b) const;
+  void SetPointLights(Shader& sh, uint8_t lights);
   void CollectLighting(const SceneIndex& index, const Matrix4x4& viewProj, const Vector3& camPos);
   /// The variant's program, built on first use, in use and holding this pass's uniforms; nullptr when
   /// it does not build.
-  const Shader* Use(const Variant& v);
+  Shader* Use(const Variant& v);
   bool Build(Shader& sh, const Variant& v, std::string& error);
   void DrawOne(const Draw& d, RenderStats& stats);
 
@@ -116,6 +126,8 @@ class MeshPass {
   Vector3 fogParams_;
   float pointPosRange_[kMaxPointLights * 4] = {}, pointDirCos_[kMaxPointLights * 4] = {};
   float pointColors_[kMaxPointLights * 3] = {};
+  float drawPosRange_[kMaxPointLights * 4] = {}, drawDirCos_[kMaxPointLights * 4] = {};
+  float drawColors_[kMaxPointLights * 3] = {};
   int pointCount_ = 0;
   unsigned dynVao_ = 0, dynVbo_ = 0;
   size_t dynCapacity_ = 0;

@@ -28,7 +28,8 @@ void main() {
 }
 )";
 
-// Built with a set of defines per draw (MeshPass.h): TEXTURED, WORLD_UV, LIT, POINT_LIGHTS, FOG_MODE.
+// Built with a set of defines per draw (MeshPass.h): TEXTURED, WORLD_UV, LIT, POINT_LIGHTS (their count),
+// FOG_MODE.
 const char* const kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -40,10 +41,11 @@ uniform vec4 uTexST;        // xy scale, zw offset of the texture coordinates
 uniform vec3 uAmbient;      // the sky's ambient colour, already weighed by its share of the light
 uniform vec3 uSunDir;    // the way the sunlight travels
 uniform vec3 uSunColor;  // colour times intensity; black without a sun
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];
-uniform vec4 uPointDirCos[8];  // spot direction and cos(half angle); cos < -1 for a point light
-uniform vec3 uPointColor[8];
+#ifdef POINT_LIGHTS
+uniform vec4 uPointPosRange[POINT_LIGHTS];
+uniform vec4 uPointDirCos[POINT_LIGHTS];  // spot direction and cos(half angle); cos < -1 for a point light
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;       // density, start, end
@@ -73,8 +75,7 @@ void main() {
   vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
 #ifdef POINT_LIGHTS
   // A constant bound: the compiler unrolls it, which software rasterisers run far faster.
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uPointCount) break;
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPosRange[i].xyz - vWorld;
     float dist = length(d);
     vec3 l = d / max(dist, 1e-4);
