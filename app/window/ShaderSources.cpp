@@ -132,15 +132,20 @@ void main() {
 }
 )";
 
+// PANORAMA: the textures vary along the yaw (else they are one texel wide and u does not matter);
+// TWO_SIDES: the blend lies between the sides (else only side 1 is read, and the caller binds the side
+// that shows as side 1).
 const char* const kSkyFs = R"(
 in vec3 vDir;
 uniform sampler2D uTex1;
-uniform sampler2D uTex2;
 uniform int uHasTex1;
-uniform int uHasTex2;
 uniform vec4 uTint1;
+#ifdef TWO_SIDES
+uniform sampler2D uTex2;
+uniform int uHasTex2;
 uniform vec4 uTint2;
 uniform float uBlend;
+#endif
 out vec4 fragColor;
 const float PI = 3.14159265;
 vec4 Side(sampler2D tex, int hasTex, vec4 tint, vec2 uv) {
@@ -148,8 +153,17 @@ vec4 Side(sampler2D tex, int hasTex, vec4 tint, vec2 uv) {
 }
 void main() {
   vec3 dir = normalize(vDir);
-  vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * PI) + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / PI + 0.5);
+#ifdef PANORAMA
+  float u = atan(dir.x, dir.z) / (2.0 * PI) + 0.5;
+#else
+  float u = 0.5;
+#endif
+  vec2 uv = vec2(u, asin(clamp(dir.y, -1.0, 1.0)) / PI + 0.5);
+#ifdef TWO_SIDES
   vec4 c = mix(Side(uTex1, uHasTex1, uTint1, uv), Side(uTex2, uHasTex2, uTint2, uv), clamp(uBlend, 0.0, 1.0));
+#else
+  vec4 c = Side(uTex1, uHasTex1, uTint1, uv);
+#endif
   fragColor = vec4(c.rgb, 1.0);
 }
 )";

@@ -20,6 +20,9 @@ namespace dl::window {
 
 class GpuCache;
 
+// Four builds of the shader: with the yaw only when a texture is wider than one texel, and the second
+// side only while the blend lies between the two (a software rasteriser pays for every texture read and
+// arc tangent on every sky pixel).
 class SkyPass {
  public:
   bool Init(std::string& error);
@@ -28,9 +31,12 @@ class SkyPass {
   void Draw(const Camera& cam, const Matrix4x4& viewProj, const Material& sky, GpuCache& cache, RenderStats& stats);
 
  private:
-  GlProgram program_;
-  int invViewProj_ = -1, tex1_ = -1, tex2_ = -1, hasTex1_ = -1, hasTex2_ = -1, tint1_ = -1, tint2_ = -1,
-      blend_ = -1;
+  struct Program {
+    GlProgram program;
+    int invViewProj = -1, tex1 = -1, tex2 = -1, hasTex1 = -1, hasTex2 = -1, tint1 = -1, tint2 = -1, blend = -1;
+  };
+  static constexpr int kPanorama = 1, kTwoSides = 2;
+  Program programs_[4];
 };
 
 }  // namespace dl::window
