@@ -108,6 +108,14 @@ void BM_FrameWithFiftyHuntingBots(benchmark::State& state) {
   int chasing = 0;
   for (dl::EnemyCore* e : s.FindObjectsOfType<dl::EnemyCore>()) chasing += e->isPursuit;
   state.counters["chasing"] = chasing;
+  // Where the hunt ends: bots at the player's side (within 4 across), on the deck case beside the train.
+  const dl::Vector3 player = s.FindWithTag("Player")->transform().position();
+  int beside = 0;
+  for (dl::EnemyCore* e : s.FindObjectsOfType<dl::EnemyCore>()) {
+    const dl::Vector3 d = e->transform().position() - player;
+    beside += d.x * d.x + d.z * d.z < 16.0f;
+  }
+  state.counters["bots_beside_player"] = beside;
   state.counters["bullets_alive"] = static_cast<double>(s.FindObjectsOfType<dl::BulletBandit>().size());
 }
 BENCHMARK(BM_FrameWithFiftyHuntingBots)

@@ -48,8 +48,10 @@ const std::vector<uint8_t>& GraphBytes() {
       if (std::fabs(cx) < 4) continue;  // keep the track clear
       AddBox(in, {cx - sx / 2, 0, cz - sz / 2}, {cx + sx / 2, 3, cz + sz / 2});
     }
-    NavMeshBuildSettings s;
-    s.cellSize = 0.25f;
+    NavMeshBuildSettings s;  // as tools/bake_graph.cpp bakes the game's graph
+    s.agentRadius = 0.35f;
+    s.agentHeight = 1.8f;
+    s.cellSize = 0.2f;
     s.tileSize = 128;
     Engine engine;
     PathGraph& g = engine.scene().CreateObject("Graph").AddComponent<PathGraph>();

@@ -88,6 +88,39 @@ AudioClipRef MakeMenuMusic() {
   return std::make_shared<AudioClip>("MenuMusic", 1, kRate, std::move(s));
 }
 
+AudioClipRef MakeTurretShot() {
+  // A dry mechanical bark: a short noise burst with a metallic ring.
+  const int n = static_cast<int>(0.22f * kRate);
+  std::vector<float> s(static_cast<size_t>(n));
+  Noise noise{4242u};
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float attack = std::fmin(1.0f, t / 0.001f);
+    const float tail = std::fmin(1.0f, (0.22f - t) / 0.01f);
+    const float burst = noise.Next() * std::exp(-t * 35.0f);
+    const float ring = std::sin(kTwoPi * 1250.0f * t) * std::exp(-t * 22.0f);
+    s[static_cast<size_t>(i)] = 0.8f * attack * tail * (0.7f * burst + 0.3f * ring);
+  }
+  return std::make_shared<AudioClip>("TurretShot", 1, kRate, std::move(s));
+}
+
+AudioClipRef MakeTurretReload() {
+  // Two clacks of a belt going in, the second higher.
+  const int n = static_cast<int>(0.4f * kRate);
+  std::vector<float> s(static_cast<size_t>(n), 0.0f);
+  Noise noise{99u};
+  for (int k = 0; k < 2; ++k) {
+    const int start = k * static_cast<int>(0.18f * kRate);
+    const float freq = k == 0 ? 700.0f : 1100.0f;
+    for (int i = 0; start + i < n && i < static_cast<int>(0.12f * kRate); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float env = std::fmin(1.0f, t / 0.001f) * std::exp(-t * 45.0f);
+      s[static_cast<size_t>(start + i)] += 0.7f * env * (0.6f * noise.Next() + 0.4f * std::sin(kTwoPi * freq * t));
+    }
+  }
+  return std::make_shared<AudioClip>("TurretReload", 1, kRate, std::move(s));
+}
+
 AudioClipRef MakeDangerMusic() {
   // Four seconds: a low drone that swells twice a second, with a tritone stab on every second beat. Every
   // frequency makes whole cycles in the loop and each stab dies out before the next, so it loops seamlessly.
@@ -297,8 +330,9 @@ const WeaponClip kWeaponClips[] = {
 
 const std::vector<std::string>& ClipNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> all{"Click",       "Shot",         "EngineLoop",  "MenuMusic",  "DangerMusic",
-                                 "ZombieDeath", "VampireDeath", "BankerDeath", "GunmanDeath", "GunmanShot"};
+    std::vector<std::string> all{"Click",       "Shot",         "EngineLoop",  "MenuMusic",   "DangerMusic",
+                                 "ZombieDeath", "VampireDeath", "BankerDeath", "GunmanDeath", "GunmanShot",
+                                 "TurretShot",  "TurretReload"};
     for (const WeaponClip& w : kWeaponClips) all.emplace_back(w.name);
     return all;
   }();
@@ -321,6 +355,8 @@ AudioClipRef Clip(const std::string& name) {
   else if (name == "BankerDeath") c = MakeVoice("BankerDeath", 1.0f, 150.0f, 90.0f, 0.7f, 33u);
   else if (name == "GunmanDeath") c = MakeVoice("GunmanDeath", 0.6f, 260.0f, 160.0f, 0.25f, 44u);
   else if (name == "GunmanShot") c = MakeGunmanShot();
+  else if (name == "TurretShot") c = MakeTurretShot();
+  else if (name == "TurretReload") c = MakeTurretReload();
   else {
     for (const WeaponClip& w : kWeaponClips)
       if (name == w.name) c = w.make(name);

@@ -10,6 +10,8 @@
 //   the "...Dry" click, the reload's start and end ("RevolverCylinder", "RifleLever", "ShotgunBreak",
 //   "OldPistolLatch") and, but for the old pistol, "...Hit" and "...HeadShot"; "AxeSwing", "AxeHit",
 //   "KatanaSwing", "KatanaHit", "TorchSwing", "TorchHit"; "FuseBurn" (3 s) and "Explosion"
+//   "TurretShot"  an auto-turret's shot: a dry burst with a metallic ring
+//   "TurretReload" two clacks of an ammunition belt going into a turret
 // An unknown name logs a warning and gives nullptr, which AudioSource treats as "no clip".
 #pragma once
 

@@ -156,7 +156,9 @@ EnemyRig BuildEnemyRig(Scene& scene, const LineRig& line, SceneObject* yard) {
     if (!group) continue;
     const Transform* area = group->transform().Find("SpawnArea");
     const Vector3 at = area ? area->localPosition() : Vector3{};
-    SceneObject& spawnerObj = Child(*group, "NightSpawner", at + Vector3{30, 0, 0});
+    // Its 35 m ring keeps clear of the track (a bot put under the deck bites through it) and of the
+    // stalker's compound right of the start.
+    SceneObject& spawnerObj = Child(*group, "NightSpawner", at + Vector3{85, 0, -20});
     SceneObject& point = Child(spawnerObj, "PointSpawn", {0, -F, 0});
     spawnerObj.SetActive(false);  // settings first: it subscribes when it is first enabled
     SpawnManager& spawner = spawnerObj.AddComponent<SpawnManager>();
@@ -168,7 +170,7 @@ EnemyRig BuildEnemyRig(Scene& scene, const LineRig& line, SceneObject* yard) {
     spawnerObj.SetActive(true);
     rig.nightSpawners.push_back(&spawner);
     const TemplateRef standing[3] = {night[i == 1 ? 1 : 0], night[i == 0 ? 0 : 1], night[i]};
-    const Vector3 spots[3] = {{-20, 0, 12}, {22, 0, -14}, {-26, 0, -30}};
+    const Vector3 spots[3] = {{-20, 0, 12}, {24, 0, -40}, {-26, 0, -30}};
     for (int k = 0; k < 3; ++k) Place(scene, standing[k], *group, at + spots[k], k == 1 ? -90.0f : 90.0f);
   }
 

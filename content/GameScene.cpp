@@ -1,5 +1,7 @@
+#include "content/EncounterRig.h"
 #include "content/Endings.h"
 #include "content/EnemyRig.h"
+#include "content/EnemyTemplates.h"
 #include "content/HandsRig.h"
 #include "content/HorseRig.h"
 #include "content/Kit.h"
@@ -13,6 +15,8 @@
 #include "content/TradeRig.h"
 #include "content/TutorialRig.h"
 #include "content/WeaponsRig.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -71,12 +75,20 @@ void BuildGameScene(Scene& scene) {
   BuildEnemyRig(scene, line, yard.root);
   BindEndings(scene, rig, hands, line);
   WeaponsRig weapons = BuildWeaponsRig(scene, rig, line.root1, yard);
+  EncounterOptions encounterOptions;
+  // The bridge's waves notice a defender at the bridge from across the wash, not one far down the line.
+  EnemyOptions wave;
+  wave.detectionRange = 45.0f;
+  encounterOptions.bridgeEnemies = {ZombieTemplate(wave), VampireTemplate(wave), GunmanTemplate(wave)};
+  const EncounterRig encounters = BuildEncounterRig(scene, rig, line, yard, encounterOptions);
 
   BuildTradeRig(scene, rig, line);
-  // The daily reward's katana: switched on with its collider at the start of a run once unlocked.
+  // The run start's hooks: the daily reward's katana, switched on with its collider, the portable turrets,
+  // made carriable, the horse and the tutorial.
   MetaHooks hooks;
   hooks.katana = weapons.katana;
   if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
+  hooks.turrets = encounters.portableTurrets;
   hooks.horse = BuildHorseRig(rig, line).root;
   const PropsRig props = BuildPropsRig(rig, line);
   BuildMonitorRig(rig, line, props);
@@ -85,6 +97,11 @@ void BuildGameScene(Scene& scene) {
   if (hands.display) counterStand = hands.display->transform().position() + kCounterStandOffset;
   hooks.tutorial = BuildTutorialRig(rig, line, counterStand).tutorial;
   BuildMetaRig(scene, rig, line, hooks);
+
+  // "finale": the scene as after the eighth trigger, the player by the bridge (tests, trying the finale).
+  const std::string start = Settings::GetString("game.start");
+  if (start == "finale") StartAtFinale(line, rig, kBridgeStart);
+  else if (!start.empty()) Log::Warning("game.start: \"" + start + "\" is not a start; the run starts at the start");
   FitScreens(scene);
 }
 

@@ -253,6 +253,7 @@ Train BuildTrain(Scene& scene, SceneObject& root, const char* name, Color paint,
   smoke.startSize = 0.8f;
   smoke.shapeAngle = 12.0f;
   smoke.startColor = Color(0.85f, 0.85f, 0.85f, 0.6f);
+  smoke.lit = true;
   train.smoke = &smoke;
 
   Loco& loco = t.AddComponent<Loco>();
@@ -628,12 +629,14 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   // Entry 8 is never shown by the line; it stands opposite the finale fort.
   forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
   forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  rig.finalFort = forts.back().get();
   for (const Ref<SceneObject>& fort : forts) rig.forts.push_back(fort.get());
 
   SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);
   stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
   Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);
+  rig.bufferStop = &stop.transform();
 
   // ---------------------------------------------------------------- the world roots' markers
   FloatingPoint& fp1 = root1.AddComponent<FloatingPoint>();
@@ -643,6 +646,11 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
   fp1.plants = plants;
   fp2.plants = plants;
   fp2.SetEnabled(false);
+  rig.floatingPoints[0] = &fp1;
+  rig.floatingPoints[1] = &fp2;
+  rig.ground = &ground;
+  rig.trackBed = &trackBed;
+  rig.finalGround = &finalGround;
 
   // ---------------------------------------------------------------- the line trigger and its spawner
   SceneObject& trigger = scene.CreateObject("LineTrigger");
@@ -718,6 +726,54 @@ void ConnectLineToPlayer(LineRig& line, const PlayerRig& player) {
     line.spawner->Player = &body;
     line.spawner->_HeadTrigger = head;
   }
+}
+
+void StartAtFinale(LineRig& line, const PlayerRig& player, Vector3 playerPosition) {
+  if (!line.root1 || !line.root2 || !line.root3 || !line.spawner || !line.floatingPoints[0] || !line.floatingPoints[1] ||
+      !player.player || !player.body || !player.hub) {
+    Log::Error("StartAtFinale: the line or the player rig is incomplete; the run starts at the start");
+    return;
+  }
+  // Four shifts of each root, and one of the mesa's root at the change-over.
+  const Vector3 back{0, 0, kShift};
+  line.root1->SetPosition(line.root1->position() - 4.0f * back);
+  line.root2->SetPosition(line.root2->position() - 4.0f * back);
+  line.root3->SetPosition(line.root3->position() - back);
+
+  // The change-over: the second root gathers the plants when the creation phase enables it. The plants
+  // rode the first root for four shifts and the second for four more.
+  line.floatingPoints[0]->SetEnabled(false);
+  line.floatingPoints[1]->SetEnabled(true);
+  for (const Ref<Transform>& plant : line.floatingPoints[1]->plants)
+    if (plant) plant->SetPosition(plant->position() - 4.0f * back);
+  const float trainZ = line.bufferStop ? line.bufferStop->position().z - 8.0f : 0.0f;
+  for (Loco* loco : line.locos)
+    if (loco) loco->transform().SetPosition({0, 0, trainZ});
+  if (line.rails1) line.rails1->SetPosition({0, 0, trainZ - 200.0f});
+  if (line.rails2) line.rails2->SetPosition({0, 0, trainZ - 200.0f + kRailsLength});
+
+  ObjectSpawner& spawner = *line.spawner;
+  spawner.parrentGame = line.root2;
+  spawner.posPoint = ObjectSpawner::kFinalePoint;
+  // No dressing and no further trigger; the spawner's creation (the graph load) still runs.
+  spawner.SetEnabled(false);
+  if (spawner.col) spawner.col->SetEnabled(false);
+  if (line.finalFort) line.finalFort->SetActive(true);
+  if (line.ground) line.ground->SetActive(false);
+  if (line.trackBed) line.trackBed->SetActive(false);
+  if (line.finalGround) line.finalGround->SetActive(true);
+
+  ThirdPersonController& body = *player.body;
+  body.parrentGame = body.parrentsGame2;
+  Interactive& hub = *player.hub;
+  hub.parrentGame = hub.parrentGame2;
+  if (Loco* active = line.locos[line.activeTrain]) active->parrentGame = active->parrentsGame2;
+  if (Transform* h = player.player->transform().Find("Head"))
+    if (auto* head = h->gameObject().GetComponent<HeadTrigger>()) head->parrentGame = head->parrentGame2;
+
+  player.player->transform().SetParent(line.root2, true);
+  player.player->transform().SetPosition(playerPosition);
+  player.player->transform().SetEulerAngles({0, 0, 0});
 }
 
 }  // namespace dl::content

@@ -41,6 +41,7 @@ class TriggerCarInput;
 class TimeManager;
 class BaseLight;
 class BaseFire;
+class FloatingPoint;
 
 namespace content {
 
@@ -94,6 +95,14 @@ struct LineRig {
   BaseLight* lamps = nullptr;
   BaseFire* fires = nullptr;
   SceneObject* hud = nullptr;
+  /// The finale's fort (switched on at the eighth trigger) and the buffer stop the train ends at.
+  SceneObject* finalFort = nullptr;
+  Transform* bufferStop = nullptr;
+  /// The ground of the stretches, its track bed, and the finale's ground (off until the finale).
+  SceneObject* ground = nullptr;
+  SceneObject* trackBed = nullptr;
+  SceneObject* finalGround = nullptr;
+  FloatingPoint* floatingPoints[2] = {nullptr, nullptr};
   int activeTrain = 0;
   /// Where to build the player (feet, world) and its yaw.
   Vector3 playerSpawn = kPlayerSpawn;
@@ -109,6 +118,13 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options = {});
 /// get both roots (and the head the rail pieces, the hub the trains); the cabs get the body; the spawner
 /// gets the hub, the body and the head.
 void ConnectLineToPlayer(LineRig& line, const PlayerRig& player);
+
+/// The setting "game.start" = "finale" (tests, trying the finale): lays the line out as it stands after the
+/// eighth trigger, before the creation phase: the roots moved back, the second root carrying the train,
+/// the rails and the station, the finale's fort and ground on, the line trigger and its dressing off, the
+/// active train at the buffer stop and the player at playerPosition (world, facing +z). Call after
+/// ConnectLineToPlayer. The graph still loads.
+void StartAtFinale(LineRig& line, const PlayerRig& player, Vector3 playerPosition);
 
 /// The two trains' paint, first and second (the menu's carousel shows the same two).
 inline constexpr Color kTrainPaint[2] = {Color::FromBytes(40, 40, 46), Color::FromBytes(30, 70, 50)};

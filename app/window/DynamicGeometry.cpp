@@ -101,16 +101,21 @@ void DynamicGeometry::Build(const SceneIndex& index, const Camera& cam) {
   const Vector3 right = ct.rotation() * Vector3::right();
   const Vector3 up = ct.rotation() * Vector3::up();
 
-  size_t start = vertices_.size();
-  for (const auto& ref : index.particles()) {
-    const ParticleSystem* ps = ref.get();
-    if (!ps || !Draws(cam, *ps)) continue;
-    for (const Particle& p : ps->particles()) {
-      if (!p.position.IsFinite() || !std::isfinite(p.size)) continue;
-      const Vector3 r = right * (0.5f * p.size), u = up * (0.5f * p.size);
-      Quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, p.color, p.color);
+  auto particles = [&](bool lit) {
+    for (const auto& ref : index.particles()) {
+      const ParticleSystem* ps = ref.get();
+      if (!ps || ps->lit != lit || !Draws(cam, *ps)) continue;
+      for (const Particle& p : ps->particles()) {
+        if (!p.position.IsFinite() || !std::isfinite(p.size)) continue;
+        const Vector3 r = right * (0.5f * p.size), u = up * (0.5f * p.size);
+        // Clockwise on screen for lit squares: a front face keeps the up normal the shading uses.
+        if (lit) Quad(p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u, p.color, p.color);
+        else Quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, p.color, p.color);
+      }
     }
-  }
+  };
+  size_t start = vertices_.size();
+  particles(false);
   for (const auto& ref : index.trails()) {
     const TrailRenderer* t = ref.get();
     if (!t || !Draws(cam, *t) || t->points().empty()) continue;
@@ -126,7 +131,10 @@ void DynamicGeometry::Build(const SceneIndex& index, const Camera& cam) {
     l->GetWorldPositions(scratch_);
     Ribbon(scratch_, eye, l->startWidth, l->endWidth, l->startColor, l->endColor, l->loop && scratch_.size() > 2);
   }
-  if (vertices_.size() > start) batches_.push_back({start, vertices_.size() - start});
+  if (vertices_.size() > start) batches_.push_back({start, vertices_.size() - start, false});
+  start = vertices_.size();
+  particles(true);
+  if (vertices_.size() > start) batches_.push_back({start, vertices_.size() - start, true});
 }
 
 }  // namespace dl::window

@@ -1,6 +1,7 @@
 // DynamicGeometry: particles, trails and lines as camera-facing, vertex-coloured triangles, rebuilt for
 // each camera every frame into one reused vertex list (no allocation once it has grown).
-//  - Particles: a square of the particle's size facing the camera, in its colour.
+//  - Particles: a square of the particle's size facing the camera, in its colour; lit systems' squares go
+//    in a batch of their own, wound to face the camera as a front face, for the pass to shade.
 //  - Trails: a ribbon through the points, oldest to newest, then the object's own position; width and
 //    colour go from endWidth/endColor at the oldest point to startWidth/startColor at the head.
 //  - Lines: a ribbon through the world positions, startWidth/startColor at the first point to
@@ -60,6 +61,7 @@ class DynamicGeometry {
   struct Batch {
     size_t first = 0;
     size_t count = 0;
+    bool lit = false;
   };
 
   /// Everything index holds that cam sees, as triangles.

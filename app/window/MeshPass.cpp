@@ -310,12 +310,6 @@ void MeshPass::DrawOne(const Draw& d, RenderStats& stats) {
 void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, RenderStats& stats) {
   dynamic_.Build(index, cam);
   if (dynamic_.vertices().empty()) return;
-  Variant v;
-  v.vertexColor = true;
-  v.fogMode = fogMode_;
-  current_ = nullptr;
-  const Shader* sh = Use(v);
-  if (!sh) return;
   const auto& verts = dynamic_.vertices();
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
@@ -325,17 +319,32 @@ void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, RenderSta
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
-  float id[16], nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  ToGl(Matrix4x4::identity(), id);
-  glUniformMatrix4fv(sh->u.model, 1, GL_FALSE, id);
-  glUniformMatrix3fv(sh->u.normalMat, 1, GL_FALSE, nm);
-  glUniform4f(sh->u.color, 1, 1, 1, 1);
+  // The normal and uv are constants; drawing meshes from arrays may have left them undefined.
+  glVertexAttrib3f(1, 0, 1, 0);
+  glVertexAttrib2f(2, 0, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  current_ = nullptr;
+  float id[16], nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  ToGl(Matrix4x4::identity(), id);
+  // Lit particles take the sun and all of this camera's lamps, shaded as a surface facing up (the
+  // constant normal stands in for the surface's).
+  const uint8_t allLights = static_cast<uint8_t>((1u << pointCount_) - 1u);
   for (const DynamicGeometry::Batch& b : dynamic_.batches()) {
+    Variant v;
+    v.vertexColor = true;
+    v.fogMode = fogMode_;
+    v.lit = b.lit;
+    v.pointLights = b.lit ? static_cast<uint8_t>(pointCount_) : 0;
+    Shader* sh = Use(v);
+    if (!sh) continue;
+    if (v.pointLights) SetPointLights(*sh, allLights);
+    glUniformMatrix4fv(sh->u.model, 1, GL_FALSE, id);
+    glUniformMatrix3fv(sh->u.normalMat, 1, GL_FALSE, nm);
+    glUniform4f(sh->u.color, 1, 1, 1, 1);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(b.count / 3);

@@ -12,7 +12,8 @@
 //    past its range, so each renderer is lit only by those whose range reaches its bounds.
 //    The ambient colour is the sky's brightness, not a light of its own: a white sky at full share plus
 //    the sun would blow every sunlit surface out to white, so it lights at a fixed share, as a bounce.
-//  - Dynamic geometry: vertex-coloured, unlit, blended, depth-tested without depth writes.
+//  - Dynamic geometry: vertex-coloured, blended, depth-tested without depth writes; unlit but for lit
+//    particle systems, shaded as a surface facing up.
 // The mesh shader is built per combination of what a draw uses (texture and its mapping, lighting, point
 // lights, fog mode, vertex colour), on first use: a software rasteriser runs both sides of every branch,
 // so a shader that tests uniforms pays for every feature on every pixel.

@@ -1,7 +1,9 @@
 // ParticleSystem: a simple emitter simulated on game time in world space, headless as in the window.
 // Particles leave the object's position in a cone around its forward (shapeAngle degrees) at startSpeed,
 // fall with gravityModifier times the world's gravity, and die after startLifetime. The window draws
-// particles() as coloured points or quads; tests read the counters.
+// particles() as coloured quads facing the camera, in their own colour, or with `lit` shaded by the
+// scene's sun, ambient and lamps as a mesh is (smoke and dust take the night's darkness; flames, flashes
+// and sparks give light and stay unlit); tests read the counters.
 //
 // States: Play() starts (or, while playing, leaves alone) emission at emissionRate per second for
 // `duration` seconds, again and again when `looping`. Stop(StopEmitting) ends emission and lets the
@@ -49,6 +51,7 @@ class ParticleSystem : public Behaviour {
   int maxParticles = 1000;
   float gravityModifier = 0.0f;
   float shapeAngle = 25.0f;  // cone half-angle around forward, degrees
+  bool lit = false;          // shaded by the scene's light (smoke) instead of glowing in its colour
 
   ParticleSystem();
 

@@ -52,17 +52,28 @@ bool AgentMotor::Warp(NavWorld& world, Transform& t, const MotorParams& p, const
   return true;
 }
 
-bool AgentMotor::Plan(NavWorld& world, const Vector3& destination, const Vector3& extents, uint16_t flags) {
+bool AgentMotor::Plan(NavWorld& world, const Vector3& destination, const Vector3& extents, uint16_t flags,
+                      int maxIterations) {
   if (!attachedTo(&world)) return false;
   PolyRef endRef = 0;
   Vector3 end;
   if (!world.FindNearest(destination, extents, flags, endRef, end)) return false;
+  // A search towards another region takes up every polygon it can reach before it gives up: aim at the
+  // nearest point of the agent's own region instead (else the bounded search ends the path).
+  const int own = world.RegionOf(poly_);
+  const bool unreachable = world.RegionOf(endRef) != own;
+  PolyRef ownRef = 0;
+  Vector3 ownEnd;
+  if (unreachable && world.FindNearestInRegion(destination, extents, flags, own, ownRef, ownEnd)) {
+    endRef = ownRef;
+    end = ownEnd;
+  }
   bool partial = false;
-  if (!world.FindPath(poly_, position_, endRef, end, flags, scratch_, partial)) return false;
+  if (!world.FindPath(poly_, position_, endRef, end, flags, scratch_, partial, maxIterations)) return false;
   corners_.swap(scratch_);
   next_ = corners_.size() > 1 ? 1 : 0;
   hasPath_ = true;
-  partial_ = partial;
+  partial_ = partial || unreachable;
   return true;
 }
 

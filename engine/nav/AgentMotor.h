@@ -40,9 +40,12 @@ class AgentMotor {
   bool Sync(NavWorld* world, Transform& t, const MotorParams& p, const Vector3& extents, bool& relocated);
   /// Places the agent at the surface point nearest to position and writes the transform there.
   bool Warp(NavWorld& world, Transform& t, const MotorParams& p, const Vector3& position, const Vector3& extents);
-  /// A path from where the agent stands to the surface point nearest to destination. On failure the
-  /// current path is kept and false returned.
-  bool Plan(NavWorld& world, const Vector3& destination, const Vector3& extents, uint16_t flags);
+  /// A path from where the agent stands to the surface point nearest to destination. When that point lies
+  /// in another region (a deck, a roof: nothing leads there), the path goes to the nearest point of the
+  /// agent's own region within extents instead, and is partial. maxIterations bounds the search
+  /// (NavWorld::FindPath; 0: no bound). On failure the current path is kept and false returned.
+  bool Plan(NavWorld& world, const Vector3& destination, const Vector3& extents, uint16_t flags,
+            int maxIterations = 0);
   /// One frame along the path; stopped (or no path): stands still.
   void Advance(NavWorld& world, Transform& t, const MotorParams& p, float dt, bool stopped);
   void ClearPath();

@@ -1,7 +1,8 @@
 // NavMeshAgent: walks its own transform over the engine-wide nav mesh (NavMesh.h).
 //
 // SetDestination plans the whole path at once, so remainingDistance, hasPath and the corners are valid
-// in the same frame (pathPending is always false). The agent then moves once per frame, after the
+// in the same frame (pathPending is always false); a target nothing leads to from the agent's part of the
+// mesh gives a partial path to the nearest point of that part near the target. The agent then moves once per frame, after the
 // scripts' OnUpdate and routines (NavigationSystem): it speeds up by acceleration to speed, brakes so it
 // stops within stoppingDistance of the end (autoBraking), slides along walls, follows the surface height
 // (plus baseOffset) and, with updateRotation, turns towards its motion at angularSpeed. isStopped holds

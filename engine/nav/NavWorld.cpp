@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "engine/nav/DetourMath.h"
@@ -45,6 +46,94 @@ struct NavWorld::Impl {
   dtPolyRef polys[kMaxPathPolys];
   float straight[kMaxPathCorners * 3];
   unsigned char straightFlags[kMaxPathCorners];
+  // Region of every polygon: tileFirst[tile index] is where the tile's polygons start in region.
+  std::vector<int> tileFirst;
+  std::vector<int> region;
+  int regions = 0;
+
+  int Index(dtPolyRef ref) const {
+    if (!mesh || ref == 0) return -1;
+    const dtNavMesh& m = *mesh;
+    unsigned int salt = 0, it = 0, ip = 0;
+    m.decodePolyId(ref, salt, it, ip);
+    if (it >= tileFirst.size() || tileFirst[it] < 0) return -1;
+    const dtMeshTile* tile = m.getTile(static_cast<int>(it));
+    if (!tile || !tile->header || ip >= static_cast<unsigned int>(tile->header->polyCount)) return -1;
+    return tileFirst[it] + static_cast<int>(ip);
+  }
+
+  void NumberRegions() {
+    const dtNavMesh& m = *mesh;
+    tileFirst.assign(static_cast<size_t>(std::max(0, m.getMaxTiles())), -1);
+    int total = 0;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+      if (const dtMeshTile* t = m.getTile(i); t && t->header) {
+        tileFirst[static_cast<size_t>(i)] = total;
+        total += t->header->polyCount;
+      }
+    region.assign(static_cast<size_t>(total), -1);
+    regions = 0;
+    std::vector<dtPolyRef> open;
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+      const dtMeshTile* t = m.getTile(i);
+      if (!t || !t->header) continue;
+      const dtPolyRef base = m.getPolyRefBase(t);
+      for (int p = 0; p < t->header->polyCount; ++p) {
+        if (region[static_cast<size_t>(tileFirst[static_cast<size_t>(i)] + p)] >= 0) continue;
+        const int id = regions++;
+        region[static_cast<size_t>(tileFirst[static_cast<size_t>(i)] + p)] = id;
+        open.assign(1, base | static_cast<dtPolyRef>(p));
+        while (!open.empty()) {
+          const dtPolyRef ref = open.back();
+          open.pop_back();
+          const dtMeshTile* tile = nullptr;
+          const dtPoly* poly = nullptr;
+          m.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+          for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+            const int n = Index(tile->links[k].ref);
+            if (n < 0 || region[static_cast<size_t>(n)] >= 0) continue;
+            region[static_cast<size_t>(n)] = id;
+            open.push_back(tile->links[k].ref);
+          }
+        }
+      }
+    }
+  }
+
+  // The nearest polygon of one region among those a box query touches, by Detour's own nearness: height
+  // above a polygon within climb counts as on it.
+  class NearestInRegion final : public dtPolyQuery {
+   public:
+    NearestInRegion(const Impl& w, const float* center, int region) : w_(w), center_(center), region_(region) {}
+    void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+      for (int i = 0; i < count; ++i) {
+        const int n = w_.Index(refs[i]);
+        if (n < 0 || w_.region[static_cast<size_t>(n)] != region_) continue;
+        float closest[3];
+        bool over = false;
+        if (dtStatusFailed(w_.query->closestPointOnPoly(refs[i], center_, closest, &over))) continue;
+        const float d[3] = {center_[0] - closest[0], center_[1] - closest[1], center_[2] - closest[2]};
+        float dist = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (over) {
+          const float h = std::fabs(d[1]) - tile->header->walkableClimb;
+          dist = h > 0 ? h * h : 0;
+        }
+        if (dist < best) {
+          best = dist;
+          ref = refs[i];
+          std::copy(closest, closest + 3, point);
+        }
+      }
+    }
+    float best = std::numeric_limits<float>::max();
+    dtPolyRef ref = 0;
+    float point[3] = {0, 0, 0};
+
+   private:
+    const Impl& w_;
+    const float* center_;
+    int region_;
+  };
 };
 
 NavWorld::NavWorld() : impl_(std::make_unique<Impl>()) {}
@@ -55,6 +144,9 @@ bool NavWorld::loaded() const { return impl_->query != nullptr; }
 void NavWorld::Clear() {
   impl_->query.reset();
   impl_->mesh.reset();
+  impl_->tileFirst.clear();
+  impl_->region.clear();
+  impl_->regions = 0;
   data_ = GraphData{};
   ++generation_;
 }
@@ -70,6 +162,7 @@ bool NavWorld::Load(GraphData data, std::string& error) {
   }
   impl_->mesh = std::move(mesh);
   impl_->query = std::move(query);
+  impl_->NumberRegions();
   data_ = std::move(data);
   ++generation_;
   return true;
@@ -91,8 +184,32 @@ bool NavWorld::FindNearest(const Vector3& center, const Vector3& halfExtents, ui
   return true;
 }
 
+bool NavWorld::FindNearestInRegion(const Vector3& center, const Vector3& halfExtents, uint16_t flags, int region,
+                                   PolyRef& ref, Vector3& nearest) const {
+  ref = 0;
+  if (!loaded() || region < 0 || !IsQueryPoint(center) || !halfExtents.IsFinite()) return false;
+  float c[3], e[3];
+  ToDt(center, c);
+  ToDt(halfExtents, e);
+  for (float& v : e) v = std::clamp(v, 1e-3f, kMaxExtent);
+  const dtQueryFilter filter = MakeFilter(flags);
+  Impl::NearestInRegion pick(*impl_, c, region);
+  if (dtStatusFailed(impl_->query->queryPolygons(c, e, &filter, &pick)) || pick.ref == 0) return false;
+  ref = pick.ref;
+  nearest = FromDt(pick.point);
+  return true;
+}
+
+int NavWorld::RegionOf(PolyRef ref) const {
+  if (!IsValid(ref)) return -1;
+  const int n = impl_->Index(ref);
+  return n < 0 ? -1 : impl_->region[static_cast<size_t>(n)];
+}
+
+int NavWorld::regionCount() const { return impl_->regions; }
+
 bool NavWorld::FindPath(PolyRef startRef, const Vector3& start, PolyRef endRef, const Vector3& end, uint16_t flags,
-                        std::vector<Vector3>& corners, bool& partial) {
+                        std::vector<Vector3>& corners, bool& partial, int maxIterations) {
   corners.clear();
   partial = false;
   if (!loaded() || !IsValid(startRef) || !IsValid(endRef) || !IsQueryPoint(start) || !IsQueryPoint(end))
@@ -101,8 +218,15 @@ bool NavWorld::FindPath(PolyRef startRef, const Vector3& start, PolyRef endRef, 
   ToDt(start, s);
   ToDt(end, e);
   const dtQueryFilter filter = MakeFilter(flags);
-  int n = 0;
-  const dtStatus st = impl_->query->findPath(startRef, endRef, s, e, &filter, impl_->polys, &n, kMaxPathPolys);
+  int n = 0, iterations = 0;
+  dtNavMeshQuery& q = *impl_->query;
+  dtStatus st = q.initSlicedFindPath(startRef, endRef, s, e, &filter);
+  if (dtStatusInProgress(st))
+    st = q.updateSlicedFindPath(maxIterations > 0 ? maxIterations : std::numeric_limits<int>::max(), &iterations);
+  // Still in progress once the iterations are spent: the path runs to the best polygon so far.
+  if (!dtStatusFailed(st)) st = q.finalizeSlicedFindPath(impl_->polys, &n, kMaxPathPolys);
+  ++stats_.searches;
+  stats_.polygons += static_cast<uint64_t>(std::max(0, iterations));
   if (dtStatusFailed(st) || n == 0) return false;
   partial = impl_->polys[n - 1] != endRef || dtStatusDetail(st, DT_PARTIAL_RESULT);
   float target[3] = {e[0], e[1], e[2]};

@@ -2,6 +2,9 @@
 // agents and the NavMesh facade need, in engine types. Both the engine-wide NavMesh and each PathGraph
 // own one. generation() changes on every load and clear, so holders of polygon refs know when to let go.
 // Query points must be finite and within 1e6 of the origin; others find nothing.
+// Regions: the graph's connected parts (polygons joined by a shared edge, whatever their areas), numbered
+// at load. A search never leaves its start's region, so a goal in another one is unreachable: the agents
+// aim at the nearest point of their own region instead of searching the whole graph in vain.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,12 @@ bool IsQueryPoint(const Vector3& p);
 
 class NavWorld {
  public:
+  /// Path searches run on this world since it was made, and the polygons they took up.
+  struct SearchStats {
+    uint64_t searches = 0;
+    uint64_t polygons = 0;
+  };
+
   NavWorld();
   ~NavWorld();
   NavWorld(const NavWorld&) = delete;
@@ -40,22 +49,32 @@ class NavWorld {
   /// Nearest polygon within the box center +- halfExtents; false when none.
   bool FindNearest(const Vector3& center, const Vector3& halfExtents, uint16_t flags, PolyRef& ref,
                    Vector3& nearest) const;
+  /// The nearest polygon of region within the box (the same nearness as FindNearest); false when none.
+  bool FindNearestInRegion(const Vector3& center, const Vector3& halfExtents, uint16_t flags, int region,
+                           PolyRef& ref, Vector3& nearest) const;
+  /// The region a polygon belongs to; -1 for a bad ref.
+  int RegionOf(PolyRef ref) const;
+  int regionCount() const;
   /// Corners from start to end (both on their polygons). partial: end not reachable, the path stops at
-  /// the reachable point nearest to it. False when no path at all.
+  /// the reachable point nearest to it. False when no path at all. maxIterations above 0 bounds the
+  /// search to that many polygons taken up; a search cut short is partial, to the explored polygon that
+  /// looked nearest to end.
   bool FindPath(PolyRef startRef, const Vector3& start, PolyRef endRef, const Vector3& end, uint16_t flags,
-                std::vector<Vector3>& corners, bool& partial);
+                std::vector<Vector3>& corners, bool& partial, int maxIterations = 0);
   /// Slides from `from` towards `to` over the surface, ref follows; out gets the surface height when known.
   bool MoveAlongSurface(PolyRef& ref, const Vector3& from, const Vector3& to, uint16_t flags, Vector3& out);
   bool SurfaceHeight(PolyRef ref, const Vector3& p, float& y) const;
   bool IsValid(PolyRef ref) const;
   /// Area id of a polygon, -1 for a bad ref.
   int AreaOf(PolyRef ref) const;
+  const SearchStats& searchStats() const { return stats_; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   GraphData data_;
   uint32_t generation_ = 0;
+  SearchStats stats_;
 };
 
 }  // namespace dl::nav

@@ -3,6 +3,9 @@
 // in the same frame) and before OnLateUpdate. Agents register themselves while enabled and active;
 // they are moved in the order they were enabled. A scene load clears the nav mesh (it belongs to the
 // scene); PathGraph data lives in its own component.
+// PathAgents' searches take turns: of those that want one, at most kSearchesPerFrame are run each frame,
+// the longest waiting first (then in their order), before any agent moves. Each agent gets the phase of
+// its timed replans as it registers, spread evenly over the replan period by the order of arrival.
 #pragma once
 
 #include <memory>
@@ -20,6 +23,8 @@ class NavWorld;
 
 class NavigationSystem final : public EngineSystem {
  public:
+  static constexpr int kSearchesPerFrame = 8;
+
   NavigationSystem();
   ~NavigationSystem() override;
 
@@ -37,6 +42,8 @@ class NavigationSystem final : public EngineSystem {
   std::unique_ptr<nav::NavWorld> navMesh_;
   std::vector<NavMeshAgent*> navAgents_;
   std::vector<PathAgent*> pathAgents_;
+  std::vector<PathAgent*> due_;
+  unsigned arrivals_ = 0;
 };
 
 }  // namespace dl

@@ -60,8 +60,10 @@ const std::vector<Vector3>& PathAgent::pathCorners() const { return motor_->corn
 Vector3 PathAgent::steeringTarget() const { return motor_->steeringTarget(); }
 
 void PathAgent::OnEnable() {
-  Engine::Current().System<NavigationSystem>().Register(*this);
   searchNow_ = true;
+  firstSearch_ = true;
+  searchWait_ = 0;
+  Engine::Current().System<NavigationSystem>().Register(*this);
 }
 
 void PathAgent::OnDisable() {
@@ -70,26 +72,41 @@ void PathAgent::OnDisable() {
   motor_->Detach();
 }
 
-void PathAgent::NavStep(float dt) {
+bool PathAgent::NavPrepare(float dt) {
   nav::NavWorld* w = GraphWorld();
-  const nav::MotorParams p = ParamsOf(*this);
   bool relocated = false;
-  if (!motor_->Sync(w, transform(), p, LocateExtents(*this), relocated)) return;
+  if (!motor_->Sync(w, transform(), ParamsOf(*this), LocateExtents(*this), relocated)) return false;
   sinceRepath_ += std::max(0.0f, dt);
-  const bool goal = nav::IsQueryPoint(destination);
-  if (!goal) {
+  if (!nav::IsQueryPoint(destination)) {
     motor_->ClearPath();
-  } else if (canSearch) {
-    const bool due = searchNow_ || relocated || sinceRepath_ >= repathRate ||
-                     (destination - plannedFor_).sqrMagnitude() > repathDistance * repathDistance;
-    if (due) {
-      searchNow_ = false;
-      sinceRepath_ = 0;
-      plannedFor_ = destination;
-      if (!motor_->Plan(*w, destination, kDestinationExtents, p.flags)) motor_->ClearPath();
-    }
+    return false;
   }
-  motor_->Advance(*w, transform(), p, dt, !canMove);
+  // Kept until served: the search may wait a few frames for its turn.
+  if (relocated) searchNow_ = true;
+  if (!canSearch) return false;
+  const bool due = searchNow_ || sinceRepath_ >= repathRate ||
+                   (destination - plannedFor_).sqrMagnitude() > repathDistance * repathDistance;
+  if (due) ++searchWait_;
+  return due;
+}
+
+void PathAgent::NavSearch() {
+  nav::NavWorld* w = GraphWorld();
+  if (!w || !motor_->attachedTo(w)) return;
+  searchNow_ = false;
+  searchWait_ = 0;
+  // Agents that arrive together would otherwise replan in the same frames for ever.
+  sinceRepath_ = firstSearch_ ? -repathPhase_ * std::max(0.0f, repathRate) : 0.0f;
+  firstSearch_ = false;
+  plannedFor_ = destination;
+  if (!motor_->Plan(*w, destination, kDestinationExtents, ParamsOf(*this).flags, kSearchIterations))
+    motor_->ClearPath();
+}
+
+void PathAgent::NavMove(float dt) {
+  nav::NavWorld* w = GraphWorld();
+  if (!w || !motor_->attachedTo(w)) return;
+  motor_->Advance(*w, transform(), ParamsOf(*this), dt, !canMove);
 }
 
 }  // namespace dl

@@ -1,11 +1,20 @@
 // PathAgent: walks its own transform along paths on the active PathGraph (PathGraph::active).
 //
-// Set `destination` (a DestinationSetter can do it every frame). The agent plans a path when it gets a
+// Set `destination` (a DestinationSetter can do it every frame). The agent asks for a path when it gets a
 // destination, again every repathRate seconds, at once when the destination moves by more than
 // repathDistance, and whenever it has been moved from outside (a parent shifted, a teleport) or the graph
-// changed. Paths are computed at once. It moves once per frame after the scripts' OnUpdate and routines
-// (NavigationSystem) at maxSpeed, stops within endReachedDistance of the end and, with updateRotation,
-// turns towards its motion at rotationSpeed.
+// changed. It moves once per frame after the scripts' OnUpdate and routines (NavigationSystem) at
+// maxSpeed, stops within endReachedDistance of the end and, with updateRotation, turns towards its motion
+// at rotationSpeed.
+// Searches are cheap and take turns, so a crowd costs little however hard its goal is to reach:
+//  - A destination nothing leads to from the agent's part of the graph (a deck, a roof, an island) is
+//    replaced by the nearest point of the agent's own part within 16 across and 32 up or down of it;
+//    and no search takes up more than kSearchIterations polygons (it then ends at the one that looked
+//    nearest). Either way the agent walks as near as it gets.
+//  - NavigationSystem runs at most kSearchesPerFrame searches a frame, those waiting longest first: a lone
+//    agent plans in the frame it asks, a crowd created together spreads its first paths over a few frames.
+//    The agents' timed replans are spread over repathRate too, by the order they arrived in.
+//    Meanwhile a waiting agent walks on along the path it has.
 //
 // canMove off: it stands still and keeps its destination and path (canSearch off: no new paths).
 // With no graph loaded, or no graph near it, it waits where it is and tries again each frame, silently.
@@ -27,6 +36,8 @@ class AgentMotor;
 
 class PathAgent : public Behaviour {
  public:
+  static constexpr int kSearchIterations = 256;
+
   PathAgent();
   ~PathAgent() override;
 
@@ -61,14 +72,27 @@ class PathAgent : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-  /// Engine side: one frame of planning and movement (NavigationSystem).
-  void NavStep(float dt);
+
+  // ---- engine side (NavigationSystem), three passes a frame ----
+  /// Places the agent on the graph; true when it wants a search now.
+  bool NavPrepare(float dt);
+  /// The search it wanted.
+  void NavSearch();
+  /// One frame of movement.
+  void NavMove(float dt);
+  /// Frames it has wanted a search without getting one, counting this one.
+  int searchWait() const { return searchWait_; }
+  /// When its timed replans fall, as a share (0..1) of repathRate after its first path.
+  void SetRepathPhase(float phase) { repathPhase_ = phase; }
 
  private:
   std::unique_ptr<nav::AgentMotor> motor_;
   Vector3 plannedFor_;
   float sinceRepath_ = 0;
+  float repathPhase_ = 0;
+  int searchWait_ = 0;
   bool searchNow_ = true;
+  bool firstSearch_ = true;
 };
 
 }  // namespace dl

@@ -213,7 +213,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   }
   if (!world_ || !rec_) return CollisionFlags::None;
   auto& w = *world_->impl_;
-  w.Sync(false);
+  w.Sync();
   physics_detail::ColliderRec& self = *rec_;
   if (!self.valid) return CollisionFlags::None;  // bad geometry: logged when it was registered
 

@@ -53,8 +53,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return world_.Classify(EntryOf(o0), EntryOf(o1)) != PairKind::None;
 }
 
+namespace {
+bool IsTrigger(const Entry* e) {
+  return e && e->kind == EntryKind::Collider && static_cast<const ColliderRec*>(e)->role == Role::Trigger;
+}
+}  // namespace
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-  switch (world_.Classify(EntryOf(a), EntryOf(b))) {
+  const Entry* ea = EntryOf(a);
+  const Entry* eb = EntryOf(b);
+  // Nothing awake and no trigger: Bullet would skip the pair whatever its kind (a resting body on the
+  // ground); this is the common case, so decide it before classifying.
+  if (!a->isActive() && !b->isActive() && !IsTrigger(ea) && !IsTrigger(eb)) return false;
+  switch (world_.Classify(ea, eb)) {
     case PairKind::None: return false;
     // Trigger pairs are narrow-phased whatever Bullet thinks of their activation (static and kinematic
     // objects never count as active there).
@@ -117,6 +128,9 @@ void WorldImpl::AddCollider(Collider& c) {
   c.rec_ = &r;
   c.world_ = &owner;
   colliders.push_back(std::move(rec));
+  collidersByTransform.emplace(r.transform, &r);
+  r.transform->AddWatch(Watcher::Physics);
+  r.watched = r.transform;
   // Only this collider's owner is needed now; owners a new body takes over are settled by the next sync.
   BodyRec* o = FindOwner(r);
   Reassign(r, o, RoleFor(r, o));
@@ -140,6 +154,12 @@ void WorldImpl::RemoveCollider(Collider& c) {
   }
   c.rec_ = nullptr;
   c.world_ = nullptr;
+  for (auto [at, end] = collidersByTransform.equal_range(r->transform); at != end; ++at)
+    if (at->second == r) {
+      collidersByTransform.erase(at);
+      break;
+    }
+  if (Transform* t = r->watched.get()) t->RemoveWatch(Watcher::Physics);
   const size_t i = r->index;
   if (i + 1 != colliders.size()) {
     std::swap(colliders[i], colliders.back());
@@ -203,6 +223,8 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   rb.rec_ = &b;
   rb.world_ = &owner;
   bodyByTransform[t] = &b;
+  t->AddWatch(Watcher::Physics);
+  b.watched = t;
   bodies.push_back(std::move(rec));
   ApplyBodySettings(b, true);
   if (!b.kinematic) {
@@ -224,6 +246,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   ForgetPairsOf(*b);
   if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
   bodyByTransform.erase(b->transform);
+  if (Transform* wt = b->watched.get()) wt->RemoveWatch(Watcher::Physics);
   // Its colliders become static (or join a body further up at the next sync).
   for (auto& r : colliders) {
     if (r->owner != b) continue;
@@ -336,12 +359,13 @@ void PhysicsWorld::OnSceneUnloading() {
   impl_->collisionEvents.clear();
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 void PhysicsWorld::StepSimulationOnly(float dt) { impl_->world.stepSimulation(dt, 0); }
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::lastSyncVisitedCount() const { return impl_->syncVisited; }
 int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->triggerPairs.size()); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -3,8 +3,10 @@
 // Game code normally uses the Physics facade and the components instead.
 //
 // Each fixed step (OnFixedStep, after the components' OnFixedUpdate):
-//   1. moved transforms are copied to Bullet (worldVersion tells what moved): static colliders, triggers,
-//      kinematic bodies, controllers, and teleported dynamic bodies (which keep their velocity);
+//   1. moved transforms are copied to Bullet: static colliders, triggers, kinematic bodies, controllers,
+//      and teleported dynamic bodies (which keep their velocity). Only the records on transforms that moved
+//      are looked at (the scene's moved list; a moving parent lists everything watched below it), so a
+//      steady step costs what moved, not what exists; a layer or collider-setting change looks at all;
 //   2. pending MovePosition/MoveRotation are applied and Bullet steps once by dt;
 //   3. dynamic bodies write their pose back to their transforms, parents before children;
 //   4. trigger and collision pairs are compared with the previous step and the Enter/Stay/Exit events
@@ -17,7 +19,8 @@
 //    these overlaps itself, so kinematic-static and kinematic-kinematic pairs are reported too.
 //  - A collision pair needs a dynamic body on at least one side (a dynamic body striking a kinematic one
 //    counts). A contact counts from Bullet's contact threshold (about 2 cm), so Enter comes on the step of
-//    the impact and relativeVelocity is the approach speed.
+//    the impact and relativeVelocity is the approach speed. No Stay is sent for a pair while nothing in
+//    it is awake (a body asleep on the ground); the pair is kept, so waking gives Stay again, not Enter.
 //  - Events go to every component (disabled behaviours included) of each collider's own object and, when
 //    the collider belongs to a body on an ancestor, of that body's object; inactive objects get nothing.
 //  - A collider switched off, disabled or destroyed leaves its pairs silently: no Exit. Switching it on,
@@ -91,6 +94,9 @@ class PhysicsWorld final : public EngineSystem {
   int bodyCount() const;
   /// Trigger pairs currently overlapping (as of the last step).
   int triggerPairCount() const;
+  /// Bodies and colliders the last sync that had anything to do looked at: those on moved transforms,
+  /// or all of them after a change other than a move.
+  int lastSyncVisitedCount() const;
 
  private:
   friend class Collider;

@@ -249,7 +249,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   const float len = direction.magnitude();
   if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return false;
   auto& w = *impl_;
-  w.Sync(false);
+  w.Sync();
   const btVector3 from = ToBt(origin);
   const btVector3 dir = ToBt(direction / len);
   const btScalar L = w.RayLength(from, maxDistance);
@@ -271,7 +271,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
   const float len = direction.magnitude();
   if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return;
   auto& w = *impl_;
-  w.Sync(false);
+  w.Sync();
   const btVector3 from = ToBt(origin);
   const btVector3 dir = ToBt(direction / len);
   const btScalar L = w.RayLength(from, maxDistance);
@@ -299,7 +299,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   const float len = direction.magnitude();
   if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return false;
   auto& w = *impl_;
-  w.Sync(false);
+  w.Sync();
   const bool triggers = w.HitsTriggers(qti);
   const btVector3 from = ToBt(origin);
   const btVector3 dir = ToBt(direction / len);
@@ -327,7 +327,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
     return;
   }
   auto& w = *impl_;
-  w.Sync(false);
+  w.Sync();
   w.GatherOverlaps(ToBt(center), radius, layerMask, w.HitsTriggers(qti));
   out.reserve(w.overlapScratch.size());
   for (auto* r : w.overlapScratch) out.push_back(r->collider);
@@ -340,7 +340,7 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, LayerMask la
     return false;
   }
   auto& w = *impl_;
-  w.Sync(false);
+  w.Sync();
   w.GatherOverlaps(ToBt(center), radius, layerMask, w.HitsTriggers(qti));
   return !w.overlapScratch.empty();
 }

@@ -17,6 +17,17 @@ Rigidbody* BodyOf(const Entry* e) {
   return e->kind == EntryKind::Body ? static_cast<const BodyRec*>(e)->rb : nullptr;
 }
 
+bool IsTrigger(const Entry* e) {
+  return e->kind == EntryKind::Collider && static_cast<const ColliderRec*>(e)->role == Role::Trigger;
+}
+
+/// Awake in Bullet's sense: bodies that move or may move, character capsules.
+bool Awake(const Entry* e) {
+  if (e->kind == EntryKind::Body) return static_cast<const BodyRec*>(e)->body->isActive();
+  const auto* r = static_cast<const ColliderRec*>(e);
+  return r->co && r->co->isActive();
+}
+
 Vector3 VelocityOf(const Entry* e) {
   if (e->kind == EntryKind::Body) return FromBt(static_cast<const BodyRec*>(e)->preVelocity);
   auto* r = static_cast<const ColliderRec*>(e);
@@ -49,10 +60,33 @@ void Receivers(Collider* col, Rigidbody* body, SceneObject*& first, SceneObject*
 
 }  // namespace
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+  }
+}
+
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+  for (btCollisionObject* c : characters)
+    if (c->isActive()) updateSingleAabb(c);
+}
+
 void WorldImpl::Step(float dt) {
   if (stepping || !(dt > 0.0f)) return;
   stepping = true;
-  Sync(true);
+  Sync();
   for (auto& bp : bodies) {
     BodyRec& b = *bp;
     if (b.hasMovePosition || b.hasMoveRotation) {
@@ -124,6 +158,8 @@ void WorldImpl::CollectPairs() {
     Entry* e0 = EntryOf(m->getBody0());
     Entry* e1 = EntryOf(m->getBody1());
     if (!e0 || !e1) continue;
+    // Bullet leaves a solid contact alone while nothing in it is awake; the merge below keeps its pair.
+    if (!m->getBody0()->isActive() && !m->getBody1()->isActive() && !IsTrigger(e0) && !IsTrigger(e1)) continue;
     const PairKind kind = Classify(e0, e1);
     if (kind == PairKind::None) continue;
     const btScalar touch = kind == PairKind::Trigger ? kTriggerTouch : kSolidTouch;
@@ -192,6 +228,22 @@ void WorldImpl::CollectPairs() {
   });
   collisionEvents.clear();
   solidNext.clear();
+  // Resting pairs whose bodies all sleep wait aside (no Stay, no cost); the first step one of them is
+  // awake again they rejoin, so they go on with Stay or end with Exit.
+  if (!dormantPairs.empty()) {
+    const size_t before = solidPairs.size();
+    for (size_t k = 0; k < dormantPairs.size();) {
+      if (Awake(dormantPairs[k].a) || Awake(dormantPairs[k].b)) {
+        solidPairs.push_back(std::move(dormantPairs[k]));
+        dormantPairs[k] = std::move(dormantPairs.back());
+        dormantPairs.pop_back();
+      } else {
+        ++k;
+      }
+    }
+    if (solidPairs.size() != before)
+      std::sort(solidPairs.begin(), solidPairs.end(), [](const SolidPair& x, const SolidPair& y) { return x.key < y.key; });
+  }
   {
     size_t i = 0, j = 0;
     const size_t ns = solidScratch.size();
@@ -199,6 +251,11 @@ void WorldImpl::CollectPairs() {
       const uint64_t prev = i < solidPairs.size() ? solidPairs[i].key : std::numeric_limits<uint64_t>::max();
       const uint64_t cur = j < ns ? solidScratch[j].key : std::numeric_limits<uint64_t>::max();
       if (prev < cur) {
+        if (!Awake(solidPairs[i].a) && !Awake(solidPairs[i].b)) {
+          // Bullet left its contact alone: asleep, still touching.
+          dormantPairs.push_back(std::move(solidPairs[i++]));
+          continue;
+        }
         const SolidPair& p = solidPairs[i++];
         CollisionEvent ev;
         ev.phase = Phase::Exit;
@@ -279,6 +336,7 @@ void WorldImpl::ForgetPairsOf(const Entry& e) {
   solidPairs.erase(std::remove_if(solidPairs.begin(), solidPairs.end(),
                                   [&](const SolidPair& p) { return p.a == &e || p.b == &e; }),
                    solidPairs.end());
+  std::erase_if(dormantPairs, [&](const SolidPair& p) { return p.a == &e || p.b == &e; });
 }
 
 void WorldImpl::Dispatch() {

@@ -108,6 +108,7 @@ void WorldImpl::Refilter(btCollisionObject* o) {
 
 void WorldImpl::RemoveFromBullet(ColliderRec& r) {
   if (r.inWorld) world.removeCollisionObject(r.co.get());
+  if (r.inWorld) std::erase(world.characters, r.co.get());
   r.inWorld = false;
   if (r.valid && r.role == Role::BodyPart && r.owner) r.owner->partsDirty = true;
   r.valid = false;
@@ -137,6 +138,7 @@ void WorldImpl::InsertIntoBullet(ColliderRec& r) {
   co.setInterpolationWorldTransform(r.pose);
   co.forceActivationState(activation);
   world.addCollisionObject(&co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (r.role == Role::Character) world.characters.push_back(&co);
   r.inWorld = true;
 }
 
@@ -372,16 +374,47 @@ void WorldImpl::WakeBodiesTouching() {
   }
 }
 
-void WorldImpl::Sync(bool full) {
+void WorldImpl::SyncCollider(ColliderRec& r, bool hierarchyChanged) {
+  ++syncVisited;
+  const uint64_t v = r.transform->worldVersion();
+  if (v == r.version && !r.dirty) return;
+  // Only a moved transform can have changed parent.
+  if (hierarchyChanged && v != r.version) {
+    BodyRec* o = FindOwner(r);
+    Role role = RoleFor(r, o);
+    if (o != r.owner || role != r.role) Reassign(r, o, role);
+  }
+  UpdateCollider(r);
+  r.version = v;
+}
+
+void WorldImpl::SyncLayer(BodyRec& b) {
+  const int l = b.object->layer();
+  if (l == b.layer) return;
+  b.layer = l;
+  Refilter(b.body.get());
+}
+
+void WorldImpl::SyncLayer(ColliderRec& r) {
+  const int l = r.object->layer();
+  if (l == r.layer) return;
+  r.layer = l;
+  if (r.inWorld) Refilter(r.co.get());
+  else if (r.owner && r.role == Role::BodyPart) r.owner->partsDirty = true;
+}
+
+void WorldImpl::Sync() {
   if (!engine) return;
   Scene& scene = engine->scene();
-  const uint64_t tv = scene.transformVersion();
   const uint64_t hv = scene.hierarchyVersion();
-  if (!full && !anyDirty && !ownersDirty && tv == lastTransformVersion && hv == lastHierarchyVersion) return;
+  if (!anyDirty && !ownersDirty && !refilterAll && hv == lastHierarchyVersion && !scene.HasChanged(Watcher::Physics))
+    return;
   const bool hierarchyChanged = hv != lastHierarchyVersion;
   if (hierarchyChanged) depthsDirty = true;
   ++syncCount;
   staticMoved = false;
+  syncVisited = 0;
+  scene.TakeChanged(Watcher::Physics, changedScratch);
 
   if (ownersDirty) ReassignAll();
 
@@ -392,38 +425,34 @@ void WorldImpl::Sync(bool full) {
     refilterAll = false;
   }
 
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
-    if (full) {
-      const int l = b.object->layer();
-      if (l != b.layer) {
-        b.layer = l;
-        Refilter(b.body.get());
+  // Bodies first: a body's colliders are placed relative to its pose.
+  if (anyDirty) {
+    // Something besides the listed objects changed (a collider's settings, a record added or removed):
+    // look at everything.
+    for (auto& b : bodies) {
+      SyncLayer(*b);
+      if (b->transform->worldVersion() != b->version) TeleportBody(*b);
+    }
+    syncVisited += static_cast<int>(bodies.size());
+    for (auto& r : colliders) {
+      SyncLayer(*r);
+      SyncCollider(*r, hierarchyChanged);
+    }
+  } else {
+    // Only what changed: a moving parent listed every watched transform below it.
+    for (Transform* t : changedScratch) {
+      auto it = bodyByTransform.find(t);
+      if (it == bodyByTransform.end()) continue;
+      ++syncVisited;
+      BodyRec& b = *it->second;
+      SyncLayer(b);
+      if (t->worldVersion() != b.version) TeleportBody(b);
+    }
+    for (Transform* t : changedScratch)
+      for (auto [at, end] = collidersByTransform.equal_range(t); at != end; ++at) {
+        SyncLayer(*at->second);
+        SyncCollider(*at->second, hierarchyChanged);
       }
-    }
-    if (b.transform->worldVersion() != b.version) TeleportBody(b);
-  }
-
-  for (auto& rp : colliders) {
-    ColliderRec& r = *rp;
-    if (full) {
-      const int l = r.object->layer();
-      if (l != r.layer) {
-        r.layer = l;
-        if (r.inWorld) Refilter(r.co.get());
-        else if (r.owner && r.role == Role::BodyPart) r.owner->partsDirty = true;
-      }
-    }
-    const uint64_t v = r.transform->worldVersion();
-    if (v == r.version && !r.dirty) continue;
-    // Only a moved transform can have changed parent.
-    if (hierarchyChanged && v != r.version) {
-      BodyRec* o = FindOwner(r);
-      Role role = RoleFor(r, o);
-      if (o != r.owner || role != r.role) Reassign(r, o, role);
-    }
-    UpdateCollider(r);
-    r.version = v;
   }
 
   for (auto& b : bodies)
@@ -432,7 +461,6 @@ void WorldImpl::Sync(bool full) {
   retiredMeshes.clear();
   if (staticMoved) WakeBodiesTouching();
 
-  lastTransformVersion = tv;
   lastHierarchyVersion = hv;
   anyDirty = false;
 }

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 
 namespace dl {
 
@@ -38,8 +39,12 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 }
 
 const MeshFilter* MeshRenderer::Filter() const {
-  if (!filter_) filter_ = GetComponent<MeshFilter>();
-  return filter_.get();
+  const uint32_t v = gameObject().componentVersion();
+  if (v != filterFor_) {
+    filter_ = GetComponent<MeshFilter>();
+    filterFor_ = v;
+  }
+  return filter_;
 }
 
 std::shared_ptr<const Mesh> MeshRenderer::mesh() const {
@@ -52,22 +57,27 @@ Bounds MeshRenderer::localBounds() const {
   return f && f->mesh ? f->mesh->bounds : Bounds();
 }
 
-Bounds MeshRenderer::bounds() const {
-  const Matrix4x4& w = transform().localToWorldMatrix();
+const Bounds& MeshRenderer::bounds() const {
+  const Transform& t = transform();
   const MeshFilter* f = Filter();
   const Mesh* m = f ? f->mesh.get() : nullptr;
-  if (!m) return Bounds(w.GetPosition(), Vector3::zero());
+  if (boundsPose_ == t.worldVersion() && boundsMesh_ == m) return bounds_;
+  boundsPose_ = t.worldVersion();
+  boundsMesh_ = m;
+  const Matrix4x4& w = t.localToWorldMatrix();
+  if (!m) {
+    bounds_ = Bounds(w.GetPosition(), Vector3::zero());
+    return bounds_;
+  }
   const Bounds& b = m->bounds;
   // The box of the transformed box: centre moves as a point, extents by the absolute matrix.
-  Vector3 c = w.MultiplyPoint3x4(b.center);
   Vector3 e;
   for (int row = 0; row < 3; ++row)
     e[row] = std::fabs(w.m[0][row]) * b.extents.x + std::fabs(w.m[1][row]) * b.extents.y +
              std::fabs(w.m[2][row]) * b.extents.z;
-  Bounds out;
-  out.center = c;
-  out.extents = e;
-  return out;
+  bounds_.center = w.MultiplyPoint3x4(b.center);
+  bounds_.extents = e;
+  return bounds_;
 }
 
 void MeshRenderer::OnCreate() { Engine::Current().System<RenderSystem>().Register(*this); }
@@ -78,13 +88,12 @@ void MeshRenderer::OnDestroy() {
 }
 
 MeshRenderer& AddPrimitiveRenderer(SceneObject& object, PrimitiveType type, const Color& color) {
-  if (MeshFilter* f = object.GetComponent<MeshFilter>()) f->mesh = Mesh::Primitive(type);
+  if (MeshFilter* f = object.GetComponent<MeshFilter>()) f->SetMesh(Mesh::Primitive(type));
   else object.AddComponent<MeshFilter>(Mesh::Primitive(type));
-  auto mat = Material::WithColor(color);
-  mat->name = PrimitiveTypeName(type);
-  // Made for this renderer alone: it is already the renderer's own material.
+  // Shared by every primitive of that kind and colour (a stretch of scenery holds thousands); material()
+  // still gives the renderer its own copy the first time it is asked for.
   MeshRenderer& r = object.AddComponent<MeshRenderer>();
-  r.SetMaterial(std::move(mat));
+  r.SetSharedMaterial(Engine::Current().System<RenderSystem>().PrimitiveMaterial(type, color));
   return r;
 }
 

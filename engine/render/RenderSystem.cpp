@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace dl {
 
@@ -38,8 +41,27 @@ void RenderSystem::Unregister(Camera& c) {
                                [&](const Chain& ch) { return !ch.camera || ch.camera.get() == &c; }),
                 chains_.end());
 }
-void RenderSystem::Register(MeshRenderer& r) { Add(renderers_, r); }
-void RenderSystem::Unregister(MeshRenderer& r) { Remove(renderers_, r); }
+void RenderSystem::Register(MeshRenderer& r) {
+  if (r.gridIndex_ >= 0) return;
+  Add(renderers_, r);
+  Transform& t = r.transform();
+  t.AddWatch(Watcher::Render);
+  byTransform_.emplace(&t, &r);
+  grid_.Add(r);
+}
+
+void RenderSystem::Unregister(MeshRenderer& r) {
+  Remove(renderers_, r);
+  if (r.gridIndex_ < 0) return;
+  grid_.Remove(r);
+  Transform& t = r.transform();
+  t.RemoveWatch(Watcher::Render);
+  for (auto [at, end] = byTransform_.equal_range(&t); at != end; ++at)
+    if (at->second == &r) {
+      byTransform_.erase(at);
+      break;
+    }
+}
 
 Camera* RenderSystem::MainCamera() const {
   for (const auto& ref : cameras_) {
@@ -63,29 +85,22 @@ void RenderSystem::OnSceneUnloading() { settings_ = RenderSettingsState{}; }
 // ---- visibility ---------------------------------------------------------------
 
 void RenderSystem::OnAfterLateUpdate() {
+  if (Engine* e = Engine::TryCurrent()) {
+    e->scene().TakeChanged(Watcher::Render, changed_);
+    lastRefreshed_ = 0;
+    for (Transform* t : changed_)
+      for (auto [at, end] = byTransform_.equal_range(t); at != end; ++at) {
+        grid_.Refresh(*at->second);
+        ++lastRefreshed_;
+      }
+  }
   GetCamerasInDepthOrder(viewCameras_);
-  viewPlanes_.clear();
-  for (Camera* c : viewCameras_) {
-    FrustumPlanes fp = c->CalculateFrustumPlanes();
-    for (const Vector4& p : fp.planes) viewPlanes_.push_back(p);
-  }
+  views_.clear();
+  for (Camera* c : viewCameras_) views_.push_back({c->CalculateFrustumPlanes(), c->cullingMask});
+  decided_.clear();
+  grid_.Evaluate(views_, decided_);
   changes_.clear();
-  for (const auto& ref : renderers_) {
-    MeshRenderer* r = ref.get();
-    if (!r || r->IsPendingDestroy()) continue;
-    const SceneObject& o = r->gameObject();
-    if (!o.activeInHierarchy() || o.IsPendingDestroy()) continue;
-    const Bounds b = r->bounds();
-    const LayerMask bit = Layers::Bit(o.layer());
-    bool seen = false;
-    for (size_t i = 0; i < viewCameras_.size() && !seen; ++i) {
-      if ((viewCameras_[i]->cullingMask & bit) == 0) continue;
-      FrustumPlanes fp;
-      for (int k = 0; k < 6; ++k) fp.planes[k] = viewPlanes_[i * 6 + static_cast<size_t>(k)];
-      seen = fp.Intersects(b);
-    }
-    if (seen != r->visible_) changes_.emplace_back(ref, seen);
-  }
+  for (auto& [r, visible] : decided_) changes_.emplace_back(Ref<MeshRenderer>(r), visible);
   // Handlers may switch renderers, objects and cameras: every state was decided before any of them runs.
   for (auto& [ref, visible] : changes_) {
     MeshRenderer* r = ref.get();
@@ -164,6 +179,23 @@ void RenderSystem::OnRender() {
     images_.push_back({cam, ch.source.get(), current, first, blitCount_ - first});
   }
   renderOrder_.clear();
+}
+
+std::shared_ptr<Material> RenderSystem::PrimitiveMaterial(PrimitiveType type, const Color& color) {
+  MaterialKey key{static_cast<int>(type), {}};
+  const float c[4] = {color.r, color.g, color.b, color.a};
+  for (int i = 0; i < 4; ++i) std::memcpy(&key.rgba[i], &c[i], sizeof(float));
+  std::weak_ptr<Material>& slot = primitiveMaterials_[key];
+  if (auto m = slot.lock()) return m;
+  if (primitiveMaterials_.size() > 2 * primitiveSweepAt_) {
+    // Colours nobody draws any more leave, so a scene of ever new colours does not grow the list.
+    std::erase_if(primitiveMaterials_, [&](const auto& e) { return e.second.expired() && &e.second != &slot; });
+    primitiveSweepAt_ = std::max<size_t>(64, primitiveMaterials_.size());
+  }
+  auto m = Material::WithColor(color);
+  m->name = PrimitiveTypeName(type);
+  slot = m;
+  return m;
 }
 
 void RenderSystem::RecordBlit(RenderTexture& source, RenderTexture& destination, Material* material, int pass) {

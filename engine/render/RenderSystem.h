@@ -2,7 +2,9 @@
 //  - Keeps the cameras and mesh renderers (they register when created and leave when destroyed).
 //  - After OnLateUpdate (OnAfterLateUpdate): visibility. For every MeshRenderer on an active object, also
 //    while the renderer is disabled, visible = its world bounds meet the frustum of some enabled camera on
-//    an active object whose culling mask holds the renderer's layer. Renderers start invisible. When the
+//    an active object whose culling mask holds the renderer's layer. Renderers start invisible. The pass
+//    keeps each renderer's bounds in a VisibilityGrid, refreshed from the scene's change list, so it costs
+//    what moved and what the cameras cross, not the number of renderers. When the
 //    state changes, OnBecameVisible / OnBecameInvisible runs on every component of the renderer's object
 //    (component order, disabled behaviours included), after all states of the frame are known. A renderer
 //    whose object is inactive keeps its last state and gets no calls until the object is active again.
@@ -15,12 +17,18 @@
 //  - Holds the RenderSettings values (reset when a scene unloads) and this frame's blit records.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/VisibilityGrid.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Engine.h"
@@ -31,6 +39,7 @@ namespace dl {
 class Camera;
 class Component;
 class MeshRenderer;
+class Transform;
 
 class RenderSystem final : public EngineSystem {
  public:
@@ -75,6 +84,10 @@ class RenderSystem final : public EngineSystem {
 
   RenderSettingsState& settings() { return settings_; }
 
+  /// The shared "Standard" material of a primitive of one colour (named after the primitive), made on
+  /// first use and kept while some renderer holds it.
+  std::shared_ptr<Material> PrimitiveMaterial(PrimitiveType type, const Color& color);
+
  private:
   struct Chain {
     Ref<Camera> camera;
@@ -96,9 +109,33 @@ class RenderSystem final : public EngineSystem {
   // Scratch lists reused every frame.
   std::vector<Camera*> viewCameras_;
   std::vector<Ref<Camera>> renderOrder_;
-  std::vector<Vector4> viewPlanes_;  // 6 per camera
+  std::vector<VisibilityGrid::View> views_;
+  VisibilityGrid grid_;
+  std::unordered_multimap<const Transform*, MeshRenderer*> byTransform_;
+  std::vector<Transform*> changed_;
+  std::vector<std::pair<MeshRenderer*, bool>> decided_;
+  int lastRefreshed_ = 0;
   std::vector<std::pair<Ref<MeshRenderer>, bool>> changes_;
+ public:
+  /// Renderers the last visibility pass tested one by one (the rest were decided by their grid cell).
+  int lastTestedRendererCount() const { return grid_.lastTestedCount(); }
+  /// Renderers the last visibility pass read again because their object changed.
+  int lastRefreshedRendererCount() const { return lastRefreshed_; }
+
+ private:
   std::vector<Ref<Component>> targets_;
+  struct MaterialKey {
+    int type;
+    uint32_t rgba[4];
+    bool operator<(const MaterialKey& o) const {
+      if (type != o.type) return type < o.type;
+      for (int i = 0; i < 4; ++i)
+        if (rgba[i] != o.rgba[i]) return rgba[i] < o.rgba[i];
+      return false;
+    }
+  };
+  std::map<MaterialKey, std::weak_ptr<Material>> primitiveMaterials_;
+  size_t primitiveSweepAt_ = 64;
 };
 
 }  // namespace dl

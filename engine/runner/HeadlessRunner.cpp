@@ -296,7 +296,10 @@ int RunHeadless(Engine& engine, const RunnerOptions& o) {
   int code = 0;
   Prefs::SaveIfDirty();  // before the dump, so its log shows a failed save
   if (!o.dumpFile.empty() && !WriteDump(engine, o.dumpFile, log)) code = 1;
-  // Closing flushes a real store and removes a temporary one.
+  if (o.inspect) o.inspect(engine);
+  // The scene's teardown may still write prefs (OnDisable, OnDestroy): shut the engine down first, then
+  // close, which flushes a real store and removes a temporary one.
+  engine.Shutdown();
   if (!Prefs::Close()) {
     Log::Error("Runner: this run's prefs were not saved (see the prefs errors above)");
     code = 1;

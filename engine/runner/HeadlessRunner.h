@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct RunnerOptions {
   std::string prefsFile;  // empty: a fresh temporary store
   std::string inputFile;
   std::string dumpFile;
+  /// Called after the last frame and the dump, before the scene shuts down (tests read component state).
+  std::function<void(Engine&)> inspect;
 };
 
 /// The space input scripts give pointer positions in.

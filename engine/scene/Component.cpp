@@ -31,6 +31,10 @@ std::string Component::TypeName() const {
 
 void Component::OnRenderImage(RenderTexture&, RenderTexture&) {}
 
+void Component::OnFixedUpdate() { unusedHooks_ |= 1u << Scene::kFixedUpdateHook; }
+void Component::OnUpdate() { unusedHooks_ |= 1u << Scene::kUpdateHook; }
+void Component::OnLateUpdate() { unusedHooks_ |= 1u << Scene::kLateUpdateHook; }
+
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

@@ -10,6 +10,7 @@
 // Trigger and collision handlers reach disabled behaviours too (inactive objects get nothing).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,9 +50,11 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The base update hooks only note that the class does not override them: the scene then stops
+  // visiting the component in that phase (see Scene::RunUpdate).
+  virtual void OnFixedUpdate();
+  virtual void OnUpdate();
+  virtual void OnLateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -75,6 +78,10 @@ class Component : public Object {
   friend class SceneObject;
   SceneObject* object_ = nullptr;
   bool created_ = false;
+  uint8_t unusedHooks_ = 0;  // update hooks (bits by Scene::Hook) whose base version ran
+  uint64_t serial_ = 0;      // creation order within the scene
+  int32_t typeBucket_ = -1;  // the scene's list of this class, and the slot in it
+  int32_t typeSlot_ = -1;
 };
 
 class Behaviour : public Component {
@@ -107,7 +114,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   int routineCount_ = 0;
-  int updateIndex_ = -1;
+  int hookIndex_[3] = {-1, -1, -1};  // slot in the scene's list per update hook, -1 when not listed
 };
 
 }  // namespace dl

@@ -14,6 +14,7 @@
 //   end-of-frame destruction; systems' OnFrameEnd; a requested scene switch (systems' OnSceneUnloading first)
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,14 @@ class Engine {
   void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
   bool HasScene(int buildIndex) const;
   int sceneCount() const { return static_cast<int>(builders_.size()); }
+  /// Every registered build index, lowest first.
+  std::vector<int> buildIndexes() const {
+    std::vector<int> out;
+    out.reserve(builders_.size());
+    for (const auto& [index, entry] : builders_) out.push_back(index);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
   /// Loads at once (startup, tests). Unknown index: error, nothing changes. Returns success.
   bool LoadSceneNow(int buildIndex);
   /// Switches at the end of this frame.

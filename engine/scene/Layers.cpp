@@ -22,6 +22,7 @@ std::array<std::string, 32>& Names() {
     n[Zones] = "Zones";
     n[Ragdoll] = "Ragdoll";
     n[RangeTargets] = "RangeTargets";
+    n[Walls] = "Walls";
     n[HorseLoose] = "HorseBody";
     n[TrainStop] = "LocoStop";
     return n;

@@ -30,6 +30,9 @@ inline constexpr int Zones = 11;
 inline constexpr int Ragdoll = 12;
 /// The shooting range's targets: the range gun's ray sees this layer only.
 inline constexpr int RangeTargets = 13;
+/// Walls that block a patrolling enemy's sight while the ground under them does not (its sight ray ends at
+/// the player's feet and would graze the ground).
+inline constexpr int Walls = 14;
 /// A horse let go after being carried.
 inline constexpr int HorseLoose = 19;
 /// Static colliders that stop the train for good.

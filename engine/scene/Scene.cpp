@@ -4,31 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneEntries.h"
 
 namespace dl {
 
-namespace {
-// Waits compare accumulated time; a little slack keeps 6 x (1/60) from missing 0.1 s.
-constexpr double kTimeSlack = 1e-6;
-}  // namespace
-
-struct Scene::RoutineEntry {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  Routine::Handle h{};
-  bool dead = false;
-  bool running = false;
-};
-
-struct Scene::InvokeEntry {
-  Behaviour* owner = nullptr;
-  std::string name;
-  double due = 0;
-  float repeat = 0;
-  int frame = 0;
-  std::function<void()> fn;
-  bool dead = false;
-};
+using scene_detail::kTimeSlack;
 
 Scene::Scene() = default;
 Scene::~Scene() { DestroyAll(); }
@@ -38,11 +18,13 @@ Scene::~Scene() { DestroyAll(); }
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& o = *obj;
+  o.serial_ = ++nextSerial_;
   objects_.push_back(std::move(obj));
   auto t = std::make_unique<Transform>();
   o.transform_ = t.get();
   t->object_ = &o;
   t->created_ = true;
+  IndexComponent(*t);
   o.components_.push_back(std::move(t));
   o.live_ = buildDepth_ == 0;
   if (!o.live_) buildPending_.push_back(&o);
@@ -110,10 +92,16 @@ SceneObject* Scene::Instantiate(const TemplateRef& t, const Vector3& position, c
 // ---- lifecycle ---------------------------------------------------------------
 
 void Scene::OnComponentAttached(SceneObject& obj, Component& c) {
+  IndexComponent(c);
   if (c.IsBehaviour()) {
     auto& b = static_cast<Behaviour&>(c);
-    b.updateIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(&b);
+    auto known = unusedHooksByType_.find(std::type_index(typeid(b)));
+    b.unusedHooks_ = known == unusedHooksByType_.end() ? 0 : known->second;
+    for (int k = 0; k < kHookCount; ++k) {
+      if (b.unusedHooks_ & (1u << k)) continue;
+      b.hookIndex_[k] = static_cast<int>(hookLists_[k].size());
+      hookLists_[k].push_back(&b);
+    }
   }
   if (obj.live_ && obj.activeInHierarchy_) CreateAndEnable(c);
 }
@@ -152,7 +140,9 @@ void Scene::ActivateTree(SceneObject& o) {
 }
 
 void Scene::MarkActiveTree(SceneObject& o, bool parentActive) {
-  o.activeInHierarchy_ = parentActive && o.activeSelf_;
+  const bool active = parentActive && o.activeSelf_;
+  if (active != o.activeInHierarchy_) NoteChanged(o);
+  o.activeInHierarchy_ = active;
   for (Transform* ct : o.transform_->children()) MarkActiveTree(ct->gameObject(), o.activeInHierarchy_);
 }
 
@@ -174,6 +164,7 @@ void Scene::RunCreationHandlers(SceneObject& o) {
 }
 
 void Scene::DeactivateTree(SceneObject& o) {
+  if (o.activeInHierarchy_) NoteChanged(o);
   o.activeInHierarchy_ = false;
   std::vector<Component*> comps;
   for (auto& c : o.components_) comps.push_back(c.get());
@@ -200,7 +191,9 @@ void Scene::OnActiveChanged(SceneObject& o) {
       SceneObject* s = stack.back();
       stack.pop_back();
       Transform* sp = s->transform_->parent();
-      s->activeInHierarchy_ = s->activeSelf_ && (!sp || sp->gameObject().activeInHierarchy_);
+      const bool active = s->activeSelf_ && (!sp || sp->gameObject().activeInHierarchy_);
+      if (active != s->activeInHierarchy_) NoteChanged(*s);
+      s->activeInHierarchy_ = active;
       for (Transform* c : s->transform_->children()) stack.push_back(&c->gameObject());
     }
     return;
@@ -234,177 +227,39 @@ void Scene::RunPendingStarts() {
   }
 }
 
-#define DL_FOR_EACH_UPDATABLE(CALL)                                                     \
-  const size_t n = behaviours_.size();                                                \
-  for (size_t i = 0; i < n; ++i) {                                                    \
-    Behaviour* b = behaviours_[i];                                                    \
-    if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_) b->CALL(); \
-  }
-
-void Scene::RunFixedUpdate() { DL_FOR_EACH_UPDATABLE(OnFixedUpdate) }
-void Scene::RunUpdate() { DL_FOR_EACH_UPDATABLE(OnUpdate) }
-void Scene::RunLateUpdate() { DL_FOR_EACH_UPDATABLE(OnLateUpdate) }
-#undef DL_FOR_EACH_UPDATABLE
-
-// ---- routines ----------------------------------------------------------------------
-
-RoutineHandle Scene::StartRoutine(Behaviour& owner, Routine r) {
-  Routine::Handle h = r.Release();
-  if (!h) return {};
-  if (!*owner.cell_ || !owner.gameObject().activeInHierarchy_) {
-    Log::Warning("StartRoutine: '" + owner.gameObject().name() + "' is inactive; the routine was not started");
-    h.destroy();
-    return {};
-  }
-  auto e = std::make_unique<RoutineEntry>();
-  e->id = ++nextRoutineId_;
-  e->owner = &owner;
-  e->h = h;
-  RoutineEntry* entry = e.get();
-  routines_.push_back(std::move(e));
-  ++owner.routineCount_;
-  RoutineHandle handle{entry->id};
-  entry->running = true;
-  entry->h.resume();
-  entry->running = false;
-  if (entry->h.done() || entry->dead) {
-    entry->h.destroy();
-    entry->h = {};
-    if (!entry->dead) --entry->owner->routineCount_;
-    entry->dead = true;
-  }
-  return handle;
-}
-
-void Scene::KillRoutinesOf(Behaviour& b) {
-  if (b.routineCount_ == 0) return;
-  for (auto& e : routines_) {
-    if (e->owner != &b || e->dead) continue;
-    e->dead = true;
-    --b.routineCount_;
-    if (!e->running && e->h) {
-      e->h.destroy();
-      e->h = {};
-    }
-  }
-}
-
-void Scene::StopRoutine(Behaviour& owner, RoutineHandle h) {
-  if (!h) return;
-  for (auto& e : routines_) {
-    if (e->id != h.id || e->dead) continue;
-    if (e->owner != &owner) {
-      Log::Warning("StopRoutine: the routine belongs to another component; stopped anyway");
-    }
-    e->dead = true;
-    --e->owner->routineCount_;
-    if (!e->running && e->h) {
-      e->h.destroy();
-      e->h = {};
-    }
-    return;
-  }
-}
-
-void Scene::StopAllRoutines(Behaviour& owner) { KillRoutinesOf(owner); }
-
-bool Scene::IsRoutineRunning(RoutineHandle h) const {
-  if (!h) return false;
-  for (auto& e : routines_)
-    if (e->id == h.id) return !e->dead;
-  return false;
-}
-
-int Scene::runningRoutineCount() const {
-  int n = 0;
-  for (auto& e : routines_)
-    if (!e->dead) ++n;
-  return n;
-}
-
-void Scene::ResumeRoutines() {
-  const int frame = Time::frameCount();
-  const size_t n = routines_.size();
+template <class Call>
+void Scene::RunHook(int hook, Call call) {
+  auto& list = hookLists_[hook];
+  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (e->dead || !e->h) continue;
-    auto& w = e->h.promise().wait;
-    if (frame <= w.frame) continue;
-    bool ready = true;
-    switch (w.kind) {
-      case Routine::WaitState::Kind::None:
-      case Routine::WaitState::Kind::NextFrame: ready = true; break;
-      case Routine::WaitState::Kind::Seconds: ready = Time::timeAsDouble() + kTimeSlack >= w.target; break;
-      case Routine::WaitState::Kind::RealSeconds: ready = Time::realtimeAsDouble() + kTimeSlack >= w.target; break;
-      case Routine::WaitState::Kind::Until: ready = !w.pred || w.pred(); break;
-      case Routine::WaitState::Kind::While: ready = !w.pred || !w.pred(); break;
-      case Routine::WaitState::Kind::Routine: ready = !IsRoutineRunning(RoutineHandle{w.routineId}); break;
-    }
-    if (!ready || e->dead) continue;
-    e->running = true;
-    e->h.resume();
-    e->running = false;
-    if (e->h.done() || e->dead) {
-      e->h.destroy();
-      e->h = {};
-      if (!e->dead) --e->owner->routineCount_;
-      e->dead = true;
-    }
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_) continue;
+    call(*b);
+    if (b->unusedHooks_ & bit) DropHook(*b, hook);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RoutineEntry>& e) { return e->dead && !e->running; }),
-                  routines_.end());
 }
 
-// ---- delayed calls ---------------------------------------------------------------------
-
-void Scene::AddInvoke(Behaviour& owner, std::string name, float delay, float repeat, std::function<void()> fn) {
-  auto e = std::make_unique<InvokeEntry>();
-  e->owner = &owner;
-  e->name = std::move(name);
-  e->due = Time::timeAsDouble() + std::max(0.0f, delay);
-  e->repeat = repeat;
-  e->frame = Time::frameCount();
-  e->fn = std::move(fn);
-  invokes_.push_back(std::move(e));
-}
-
-void Scene::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
-  for (auto& e : invokes_)
-    if (e->owner == &owner && (all || e->name == name)) e->dead = true;
-}
-
-bool Scene::HasInvoke(const Behaviour& owner, std::string_view name, bool any) const {
-  for (auto& e : invokes_)
-    if (!e->dead && e->owner == &owner && (any || e->name == name)) return true;
-  return false;
-}
-
-void Scene::RunInvokes() {
-  const int frame = Time::frameCount();
-  const double now = Time::timeAsDouble();
-  const size_t n = invokes_.size();
-  for (size_t i = 0; i < n; ++i) {
-    InvokeEntry* e = invokes_[i].get();
-    if (e->dead || frame <= e->frame || now + kTimeSlack < e->due) continue;
-    if (e->repeat > 0) {
-      e->due += e->repeat;
-      if (e->due + kTimeSlack < now) e->due = now + e->repeat;
-    } else {
-      e->dead = true;
-    }
-    auto fn = e->fn;  // the call may cancel or add delayed calls
-    if (fn) fn();
+void Scene::DropHook(Behaviour& b, int hook) {
+  unusedHooksByType_[std::type_index(typeid(b))] |= static_cast<uint8_t>(1u << hook);
+  int& at = b.hookIndex_[hook];
+  auto& list = hookLists_[hook];
+  if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b) {
+    list[static_cast<size_t>(at)] = nullptr;
+    hookHoles_ = true;
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [](const std::unique_ptr<InvokeEntry>& e) { return e->dead; }),
-                 invokes_.end());
+  at = -1;
 }
+
+void Scene::RunFixedUpdate() { RunHook(kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); }); }
+void Scene::RunUpdate() { RunHook(kUpdateHook, [](Behaviour& b) { b.OnUpdate(); }); }
+void Scene::RunLateUpdate() { RunHook(kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); }); }
 
 // ---- destruction ---------------------------------------------------------------------
 
 void Scene::MarkPending(SceneObject& o) {
   o.pendingDestroy_ = true;
+  NoteChanged(o);
   for (auto& c : o.components_) c->pendingDestroy_ = true;
   for (Transform* ct : o.transform_->children()) MarkPending(ct->gameObject());
 }
@@ -436,6 +291,7 @@ void Scene::Destroy(Component* c, float delay) {
   }
   if (c->pendingDestroy_) return;
   c->pendingDestroy_ = true;
+  NoteChanged(c->gameObject());
   pendingComponentDestroy_.emplace_back(c);
 }
 
@@ -446,9 +302,13 @@ void Scene::DestroyComponentNow(Component& c) {
     KillRoutinesOf(b);
     CancelInvokes(b, {}, true);
     if (b.enableNotified_) DisableBehaviour(b);
-    if (b.updateIndex_ >= 0 && static_cast<size_t>(b.updateIndex_) < behaviours_.size() &&
-        behaviours_[static_cast<size_t>(b.updateIndex_)] == &b)
-      behaviours_[static_cast<size_t>(b.updateIndex_)] = nullptr;
+    for (int k = 0; k < kHookCount; ++k) {
+      int& at = b.hookIndex_[k];
+      auto& list = hookLists_[k];
+      if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b)
+        list[static_cast<size_t>(at)] = nullptr;
+      at = -1;
+    }
   }
   if (c.created_) c.OnDestroy();
   if (c.IsBehaviour()) {
@@ -457,7 +317,10 @@ void Scene::DestroyComponentNow(Component& c) {
     CancelInvokes(b, {}, true);
   }
   *c.cell_ = nullptr;
-  holes_ = true;
+  UnindexComponent(c);
+  ++c.object_->componentVersion_;
+  compactObjects_.push_back(c.object_);
+  if (c.IsBehaviour()) hookHoles_ = true;
 }
 
 void Scene::DestroyNow(SceneObject& o) {
@@ -487,10 +350,16 @@ void Scene::DestroyNow(SceneObject& o) {
     o.transform_->parent_ = nullptr;
   }
   for (SceneObject* s : subtree) {
-    *s->transform_->cell_ = nullptr;
+    Transform& t = *s->transform_;
+    for (int w = 0; w < kWatcherCount; ++w) {
+      if (t.changedIndex_[w] >= 0) changed_[w][static_cast<size_t>(t.changedIndex_[w])] = nullptr;
+      t.changedIndex_[w] = -1;
+    }
+    *t.cell_ = nullptr;
+    UnindexComponent(t);
     *s->cell_ = nullptr;
   }
-  holes_ = true;
+  deadObjects_ = true;
 }
 
 void Scene::FlushDestroyed() {
@@ -528,25 +397,48 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Compact() {
-  if (!holes_) return;
-  holes_ = false;
-  for (auto& o : objects_) {
-    if (!*o->cell_) continue;
+  // Only what changed: the objects that lost components, the object list when objects died, the hook
+  // lists when entries left them. The objects named here are still allocated until the erase below.
+  for (SceneObject* o : compactObjects_) {
     auto& v = o->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<Component>& c) { return !*c->cell_; }),
             v.end());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
-                 objects_.end());
-  size_t w = 0;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b) continue;
-    b->updateIndex_ = static_cast<int>(w);
-    behaviours_[w++] = b;
+  compactObjects_.clear();
+  if (deadObjects_) {
+    deadObjects_ = false;
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
+                   objects_.end());
   }
-  behaviours_.resize(w);
+  if (bucketHoles_) {
+    bucketHoles_ = false;
+    for (auto& bp : buckets_) {
+      TypeBucket& b = *bp;
+      if (!b.holes) continue;
+      b.holes = false;
+      size_t w = 0;
+      for (Component* c : b.items) {
+        if (!c) continue;
+        c->typeSlot_ = static_cast<int32_t>(w);
+        b.items[w++] = c;
+      }
+      b.items.resize(w);
+    }
+  }
+  if (!hookHoles_) return;
+  hookHoles_ = false;
+  for (int k = 0; k < kHookCount; ++k) {
+    auto& list = hookLists_[k];
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Behaviour* b = list[i];
+      if (!b) continue;
+      b->hookIndex_[k] = static_cast<int>(w);
+      list[w++] = b;
+    }
+    list.resize(w);
+  }
 }
 
 void Scene::ClearForLoad() {
@@ -575,62 +467,24 @@ void Scene::KeepAcrossLoads(SceneObject& obj) {
 }
 
 void Scene::DestroyAll() {
-  for (auto& o : objects_)
-    if (*o->cell_ && !o->transform_->parent() && !o->pendingDestroy_) {
-      MarkPending(*o);
-      pendingDestroy_.emplace_back(o.get());
-    }
   delayedDestroy_.clear();
-  FlushDestroyed();
+  // Handlers run while the scene goes may make objects of their own: those go too (a few rounds at most).
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (auto& o : objects_)
+      if (*o->cell_ && !o->transform_->parent() && !o->pendingDestroy_) {
+        MarkPending(*o);
+        pendingDestroy_.emplace_back(o.get());
+        any = true;
+      }
+    if (!any && pendingDestroy_.empty()) break;
+    FlushDestroyed();
+  }
   for (auto& e : routines_)
     if (e->h && !e->running) e->h.destroy();
   routines_.clear();
   invokes_.clear();
   pendingStart_.clear();
-}
-
-// ---- finding ---------------------------------------------------------------------------
-
-SceneObject* Scene::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (Findable(*o, false) && o->tag_ == tag) return o.get();
-  return nullptr;
-}
-
-std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (Findable(*o, false) && o->tag_ == tag) out.push_back(o.get());
-  return out;
-}
-
-std::vector<SceneObject*> Scene::roots() const {
-  std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (*o->cell_ && !o->transform_->parent()) out.push_back(o.get());
-  return out;
-}
-
-SceneObject* Scene::FindByPath(std::string_view path) const {
-  if (path.empty()) return nullptr;
-  size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  for (auto& o : objects_) {
-    if (!*o->cell_ || o->transform_->parent() || o->name_ != first) continue;
-    if (slash == std::string_view::npos) return o.get();
-    if (Transform* t = o->transform_->Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
-}
-
-SceneObject* Scene::Find(std::string_view nameOrPath) const {
-  if (nameOrPath.find('/') != std::string_view::npos) {
-    SceneObject* o = FindByPath(nameOrPath);
-    return (o && Findable(*o, false)) ? o : nullptr;
-  }
-  for (auto& o : objects_)
-    if (Findable(*o, false) && o->name_ == nameOrPath) return o.get();
-  return nullptr;
 }
 
 }  // namespace dl

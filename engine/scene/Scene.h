@@ -14,13 +14,18 @@
 //    game time reaches it); then OnDisable and OnDestroy run, routines and delayed calls end and every Ref
 //    to the object or its components tests false. Finding by type or tag skips inactive and pending objects.
 //  - update lists are never mutated while iterated: behaviours added during a phase join from the next one.
+//    Each update phase visits only behaviours whose class overrides that hook: a class whose base hook
+//    ran once is left out of that phase from then on (remembered per class).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +33,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
 
 namespace dl {
 
@@ -65,19 +71,25 @@ class Scene {
   void Destroy(Component* component, float delay = 0.0f);
 
   // ---- finding ----
+  // Finding by type looks only at components whose class is T or derives from it (the scene keeps its
+  // components by class), so its cost follows the matches, not the size of the scene. The first match is
+  // the one a walk over the objects in creation order, each in component order, meets first.
   template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
-      if (!Findable(*o, includeInactive)) continue;
-      if (T* p = o->GetComponent<T>()) return p;
-    }
-    return nullptr;
+    const Component* best = nullptr;
+    ForEachOfType<T>([&](const Component* c) {
+      if (Findable(*c->object_, includeInactive) && (!best || Earlier(*c, *best))) best = c;
+    });
+    return best ? dynamic_cast<T*>(const_cast<Component*>(best)) : nullptr;
   }
   template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<const Component*> found;
+    ForEachOfType<T>([&](const Component* c) {
+      if (Findable(*c->object_, includeInactive)) found.push_back(c);
+    });
+    std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) { return Earlier(*a, *b); });
     std::vector<T*> out;
-    for (auto& o : objects_) {
-      if (!Findable(*o, includeInactive)) continue;
-      for (T* p : o->GetComponents<T>()) out.push_back(p);
-    }
+    out.reserve(found.size());
+    for (const Component* c : found) out.push_back(dynamic_cast<T*>(const_cast<Component*>(c)));
     return out;
   }
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -91,6 +103,13 @@ class Scene {
   int objectCount() const { return static_cast<int>(objects_.size()); }
 
   // ---- engine side: frame phases ----
+  enum Hook : int { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHookCount = 3 };
+  /// Behaviours an update phase still visits (diagnostics: the rest were found not to override it).
+  int hookListSize(Hook hook) const {
+    int n = 0;
+    for (const Behaviour* b : hookLists_[hook]) n += b ? 1 : 0;
+    return n;
+  }
   void RunPendingStarts();
   void RunFixedUpdate();
   void RunUpdate();
@@ -127,6 +146,14 @@ class Scene {
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void NoteTransformChanged() { ++transformVersion_; }
   void NoteHierarchyChanged() { ++hierarchyVersion_; }
+  /// The transforms a watcher watches (Transform::AddWatch) whose world pose, activity, layer or pending
+  /// destruction changed since its last call, each once, in the order they first changed; the list is
+  /// emptied. Destroyed transforms are left out.
+  void TakeChanged(Watcher w, std::vector<Transform*>& out);
+  bool HasChanged(Watcher w) const { return !changed_[static_cast<int>(w)].empty(); }
+  /// Puts a watched transform on its watchers' lists (a no-op for one nobody watches).
+  void NoteChanged(Transform& t);
+  void NoteChanged(SceneObject& o);
 
   // ---- lifecycle internals (used by SceneObject/Behaviour) ----
   void OnComponentAttached(SceneObject& obj, Component& c);
@@ -144,6 +171,42 @@ class Scene {
   static bool Findable(const SceneObject& o, bool includeInactive) {
     return !o.IsPendingDestroy() && (includeInactive || o.activeInHierarchy());
   }
+  /// Object creation order, then component order.
+  static bool Earlier(const Component& a, const Component& b) {
+    if (a.object_ != b.object_) return a.object_->serial_ < b.object_->serial_;
+    return a.serial_ < b.serial_;
+  }
+  /// The live components of one class, in the order they were added; null where destroyed until Compact.
+  struct TypeBucket {
+    std::vector<Component*> items;
+    bool holes = false;
+  };
+  /// Calls f on every live component whose class is T or derives from T.
+  template <class T, class F> void ForEachOfType(F&& f) const {
+    std::vector<int8_t>& derives = derives_[std::type_index(typeid(T))];
+    if (derives.size() < buckets_.size()) derives.resize(buckets_.size(), -1);
+    for (size_t i = 0; i < buckets_.size(); ++i) {
+      const TypeBucket& b = *buckets_[i];
+      int8_t& d = derives[i];
+      if (d == 0) continue;
+      if (d < 0) {
+        // Learn once per class, from any live member, whether it is a T.
+        const Component* sample = nullptr;
+        for (const Component* c : b.items)
+          if (c) {
+            sample = c;
+            break;
+          }
+        if (!sample) continue;
+        d = dynamic_cast<const T*>(sample) ? 1 : 0;
+        if (d == 0) continue;
+      }
+      for (const Component* c : b.items)
+        if (c) f(c);
+    }
+  }
+  void IndexComponent(Component& c);
+  void UnindexComponent(Component& c);
   void ActivateTree(SceneObject& o);
   /// Sets activeInHierarchy for o's subtree without running any handler.
   void MarkActiveTree(SceneObject& o, bool parentActive);
@@ -160,11 +223,20 @@ class Scene {
   void DestroyComponentNow(Component& c);
   void EndBuild();
   void Compact();
+  template <class Call> void RunHook(int hook, Call call);
+  void DropHook(Behaviour& b, int hook);
 
   int buildIndex_ = -1;
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null holes until Compact
+  std::vector<std::unique_ptr<TypeBucket>> buckets_;  // one per component class, in order of first use
+  std::unordered_map<std::type_index, int> bucketOf_;
+  mutable std::unordered_map<std::type_index, std::vector<int8_t>> derives_;  // per type looked for: per bucket
+                                                                             // -1 not known yet, 0 no, 1 yes
+  bool bucketHoles_ = false;
+  uint64_t nextSerial_ = 0;  // objects and components, in creation order
+  std::vector<Behaviour*> hookLists_[kHookCount];  // per update hook, creation order; null holes until Compact
+  std::unordered_map<std::type_index, uint8_t> unusedHooksByType_;  // classes that keep a base update hook
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<SceneObject*> buildPending_;
   int buildDepth_ = 0;
@@ -176,7 +248,10 @@ class Scene {
   uint64_t nextRoutineId_ = 0;
   uint64_t transformVersion_ = 1;
   uint64_t hierarchyVersion_ = 1;
-  bool holes_ = false;
+  std::vector<Transform*> changed_[kWatcherCount];  // per watcher; null where one was destroyed
+  std::vector<SceneObject*> compactObjects_;  // objects with destroyed components not yet erased
+  bool deadObjects_ = false;
+  bool hookHoles_ = false;
 };
 
 }  // namespace dl

@@ -13,7 +13,9 @@ void SceneObject::SetLayer(int layer) {
     Log::Warning("SceneObject: layer " + std::to_string(layer) + " refused for '" + name_ + "': layers are 0-31");
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  scene_->NoteChanged(*this);
 }
 
 void SceneObject::SetActive(bool value) {
@@ -33,6 +35,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   components_.push_back(std::move(c));
+  ++componentVersion_;
   scene_->OnComponentAttached(*this, ref);
 }
 

@@ -3,6 +3,7 @@
 // deferred to the end of the frame: see Scene::Destroy.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ class SceneObject final : public Object {
   /// This object, then its ancestors.
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Increases whenever a component is added to or removed from this object (caches of a sibling
+  /// component compare it instead of searching again).
+  uint32_t componentVersion() const { return componentVersion_; }
   int ChildCount() const;
   SceneObject* Child(int index) const;
   SceneObject* ParentObject() const;
@@ -84,6 +88,8 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = true;
   bool live_ = false;  // built and past its scene's build scope
   bool kept_ = false;  // survives scene loads
+  uint32_t componentVersion_ = 1;
+  uint64_t serial_ = 0;  // creation order within the scene
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

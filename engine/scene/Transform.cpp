@@ -9,13 +9,17 @@ namespace dl {
 
 namespace {
 bool Finite(const Vector3& v) { return v.IsFinite(); }
+// Exactly the same value (Vector3's == allows a small tolerance, which would swallow slow motion).
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 }  // namespace
 
 void Transform::Dirty() {
-  gameObject().scene().NoteTransformChanged();
+  Scene& scene = gameObject().scene();
+  scene.NoteTransformChanged();
   hasChanged = true;
   ++worldVersion_;
   worldDirty_ = true;
+  if (watched()) scene.NoteChanged(*this);
   for (Transform* c : children_) c->Dirty();
 }
 
@@ -40,6 +44,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
     Log::Warning("Transform: ignored a non-finite position for '" + gameObject().name() + "'");
     return;
   }
+  if (Same(p, localPosition_)) return;  // nothing moved: watchers hear of nothing
   localPosition_ = p;
   Dirty();
 }
@@ -48,7 +53,9 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     Log::Warning("Transform: ignored a non-finite rotation for '" + gameObject().name() + "'");
     return;
   }
-  localRotation_ = Quaternion::Normalize(q);
+  const Quaternion n = Quaternion::Normalize(q);
+  if (n.x == localRotation_.x && n.y == localRotation_.y && n.z == localRotation_.z && n.w == localRotation_.w) return;
+  localRotation_ = n;
   Dirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
@@ -56,6 +63,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     Log::Warning("Transform: ignored a non-finite scale for '" + gameObject().name() + "'");
     return;
   }
+  if (Same(s, localScale_)) return;
   localScale_ = s;
   Dirty();
 }

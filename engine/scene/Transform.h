@@ -1,6 +1,7 @@
 // Transform: local pose under an optional parent, ordered children, cached world pose.
 // Setting any local value dirties the cached world pose of the whole subtree and bumps each node's
-// worldVersion(), which the physics, navigation and render layers compare to know what moved.
+// worldVersion(), which the physics, navigation and render layers compare to know what moved; setting
+// the value it already has changes nothing.
 // Scale is kept per axis; world scale is the product of local scales (no shear).
 #pragma once
 
@@ -14,6 +15,10 @@
 namespace dl {
 
 enum class Space { World, Self };
+
+/// The engine systems that keep copies of object state and follow its changes (see Transform::AddWatch).
+enum class Watcher : uint8_t { Physics = 0, Render = 1 };
+inline constexpr int kWatcherCount = 2;
 
 class Transform final : public Component {
  public:
@@ -84,6 +89,18 @@ class Transform final : public Component {
   /// Set on every change; cleared by whoever reads it (game code's "hasChanged").
   bool hasChanged = true;
 
+  // ---- engine side: change lists ----
+  /// A system that keeps a copy of its object's state (physics: the pose and layer; visibility: the pose,
+  /// layer and whether it is active) watches the transform: while watched, every change of the world
+  /// pose, the object's activity, layer or pending destruction puts it once on that watcher's change list
+  /// of the scene (Scene::TakeChanged). Counted per watcher: each AddWatch needs its RemoveWatch.
+  void AddWatch(Watcher w) { ++watch_[static_cast<int>(w)]; }
+  void RemoveWatch(Watcher w) {
+    auto& n = watch_[static_cast<int>(w)];
+    if (n > 0) --n;
+  }
+  bool watched() const { return (watch_[0] | watch_[1]) != 0; }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -100,6 +117,8 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_{1, 1, 1};
   uint64_t worldVersion_ = 1;
+  uint16_t watch_[kWatcherCount] = {};
+  int32_t changedIndex_[kWatcherCount] = {-1, -1};  // slot on each watcher's change list, -1 when not on it
 };
 
 }  // namespace dl

@@ -181,6 +181,29 @@ TEST_F(Screenshot, NoonDuskAndNightDarkenInTurnAndNightIsBlue) {
   EXPECT_LT(night.MedianLuma(sky), 0.4 * noon.MedianLuma(sky)) << "the night sky is not darker than noon's";
 }
 
+TEST_F(Screenshot, TheLocomotivesSmokeDarkensAtNight) {
+  // The same frames of play at noon and at 22:00 show the same plume (the emitter replays exactly); the
+  // pixels a noon run's plume changes against its first frame, before there is a plume, are the smoke.
+  Picture bare, noon, night;
+  DL_SHOOT(At(12, 0, 1), "bare.png", bare);
+  DL_SHOOT(At(12, 0, kFadeFrames), "noon.png", noon);
+  DL_SHOOT(At(21, 59, kFadeFrames), "night.png", night);
+  std::vector<std::pair<int, int>> smoke;
+  // Below the HUD's top rows (the frame counter changes there too), above the horizon.
+  for (int y = noon.h / 10; y < noon.h / 2; ++y)
+    for (int x = 0; x < noon.w; ++x) {
+      const unsigned char *a = noon.At(x, y), *b = bare.At(x, y);
+      int diff = 0;
+      for (int k = 0; k < 3; ++k) diff += std::abs(a[k] - b[k]);
+      if (diff > 60) smoke.emplace_back(x, y);
+    }
+  ASSERT_GT(smoke.size(), static_cast<size_t>(noon.w * noon.h / 200)) << "no plume in the noon view";
+  const Ground n = Measure(noon, smoke), t = Measure(night, smoke);
+  SCOPED_TRACE(::testing::Message() << "smoke at noon " << n << "\nat night " << t);
+  // Unlit, the grey puffs stay as bright over the night sky as they are by day.
+  EXPECT_LT(t.luma, 0.5 * n.luma) << "the smoke is not darker at night";
+}
+
 TEST_F(Screenshot, SecondDayIsNeverWashedOut) {
   // 05:00 with the fade starting, the fade done, and noon: white ambient under the morning and day sun.
   Picture noon, dawn, morning;

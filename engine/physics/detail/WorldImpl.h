@@ -58,6 +58,7 @@ struct ColliderRec : Entry {
   ColliderRec() : Entry(EntryKind::Collider) {}
   Collider* collider = nullptr;
   Transform* transform = nullptr;
+  Ref<Transform> watched;  // to end the watch; a component destroyed with its object may outlive its transform
   SceneObject* object = nullptr;
   CharacterController* character = nullptr;
   BodyRec* owner = nullptr;
@@ -85,6 +86,7 @@ struct BodyRec : Entry {
   BodyRec() : Entry(EntryKind::Body) {}
   Rigidbody* rb = nullptr;
   Transform* transform = nullptr;
+  Ref<Transform> watched;
   SceneObject* object = nullptr;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -163,6 +165,24 @@ inline Entry* EntryOf(const btCollisionObject* o) { return o ? static_cast<Entry
 
 class WorldImpl;
 
+/// Bullet's world with three per-step passes narrowed to what can move. Bullet predicts the motion of
+/// every body, asleep or not, and looks through every collision object for kinematic bodies and for
+/// bounds to update. A sleeping body has no velocity (Bullet zeroes it when the body falls asleep), so its
+/// prediction is its pose; kinematic bodies are among the non-static bodies; only bodies and character
+/// capsules are ever active, and static colliders and triggers get their bounds from the sync when it
+/// moves them. A step then costs what is awake, not what exists.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  /// Character capsules: the only collision objects besides bodies that Bullet keeps active.
+  std::vector<btCollisionObject*> characters;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, WorldImpl& w) : btCollisionDispatcher(config), world_(w) {}
@@ -203,7 +223,13 @@ class WorldImpl {
   void EnsureOwners();
 
   // ---- sync (PhysicsWorldSync.cpp) ----
-  void Sync(bool full);
+  /// Copies what changed since the last sync to Bullet: the records on the transforms the scene lists as
+  /// changed (moved, or their object's layer changed), and every record when something else changed (a
+  /// collider's settings, a record added or removed, the layer matrix).
+  void Sync();
+  void SyncCollider(ColliderRec& r, bool hierarchyChanged);
+  void SyncLayer(BodyRec& b);
+  void SyncLayer(ColliderRec& r);
   void UpdateCollider(ColliderRec& r);
   bool BuildShape(ColliderRec& r, const ColliderWorldShape& ws, bool asHull);
   void RemoveFromBullet(ColliderRec& r);
@@ -280,15 +306,16 @@ class WorldImpl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
-  btDiscreteDynamicsWorld world;
+  DynamicsWorld world;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::unordered_map<const Transform*, BodyRec*> bodyByTransform;
+  std::unordered_multimap<const Transform*, ColliderRec*> collidersByTransform;
+  std::vector<Transform*> changedScratch;
   uint32_t nextSerial = 0;
   std::array<uint32_t, 32> ignore{};  // bit b of ignore[a]: layers a and b never meet
 
-  uint64_t lastTransformVersion = 0;
   uint64_t lastHierarchyVersion = 0;
   bool ownersDirty = false;
   bool anyDirty = true;       // something besides transforms changed: sync even if nothing moved
@@ -297,6 +324,7 @@ class WorldImpl {
   bool stepping = false;
   bool staticMoved = false;   // a static collider moved in this sync: wake the bodies resting on it
   uint32_t syncCount = 0;
+  int syncVisited = 0;        // records the last sync looked at
 
   // Shapes replaced during a sync stay alive until compounds stop pointing at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
@@ -304,7 +332,8 @@ class WorldImpl {
 
   // Pairs (sorted by key) of the last step, and scratch for the current one.
   std::vector<TriggerPair> triggerPairs, triggerScratch;
-  std::vector<SolidPair> solidPairs, solidNext;
+  std::vector<SolidPair> solidPairs, solidNext;  // by key
+  std::vector<SolidPair> dormantPairs;             // in contact, every side asleep; any order
   std::vector<SolidContact> solidScratch;
   std::vector<TriggerEvent> triggerEvents, triggerDispatch;
   std::vector<CollisionEvent> collisionEvents, collisionDispatch;

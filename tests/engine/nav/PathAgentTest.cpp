@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "NavFixture.h"
 #include "engine/nav/DestinationSetter.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/nav/PathAgent.h"
 #include "engine/nav/PathGraph.h"
 
@@ -186,6 +190,93 @@ TEST_F(PathAgents, AgentWhoseParentShiftsBack2500WalksOnFromItsNewPlace) {
 
 namespace dl::test {
 namespace {
+
+// A wide yard crowded with pillars (many polygons), a platform in its middle that nothing leads up to, and
+// an island well beyond its edge.
+NavMeshBuildInput PillarYard() {
+  NavMeshBuildInput in;
+  AddFloor(in, -60, -60, 60, 60);
+  for (int i = -9; i <= 9; ++i)
+    for (int k = -9; k <= 9; ++k)
+      if (i != 0 || k != 0) {
+        const float x = 6.0f * static_cast<float>(i), z = 6.0f * static_cast<float>(k);
+        AddBox(in, {x - 0.5f, 0, z - 0.5f}, {x + 0.5f, 3, z + 0.5f});
+      }
+  AddBox(in, {-2, 0, -2}, {2, 3, 2});
+  AddFloor(in, 100, -5, 110, 5);
+  return in;
+}
+
+nav::NavWorld::SearchStats Searched(PathGraph& g) { return g.world().searchStats(); }
+
+TEST_F(PathAgents, AnAgentAimingWhereNothingLeadsSearchesLittleAndGetsAsNearAsItCan) {
+  PathGraph& graph = Make("Graph").AddComponent<PathGraph>();
+  ASSERT_TRUE(graph.BuildGraphs(PillarYard(), TestSettings()));
+  ASSERT_GT(graph.polygonCount(), 4 * PathAgent::kSearchIterations) << "the yard is too simple to tell";
+  struct Case {
+    const char* what;
+    Vector3 destination;
+  };
+  const Case cases[] = {
+      {"on the platform", {0, 3, 0}},
+      {"on the island beyond the edge", {105, 0, 0}},
+  };
+  const Vector3 start{-45, 0, 3};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PathAgent& agent = MakeAgent(start);
+    agent.destination = c.destination;
+    const nav::NavWorld::SearchStats before = Searched(graph);
+    Step(1);
+    const nav::NavWorld::SearchStats after = Searched(graph);
+    ASSERT_EQ(after.searches - before.searches, 1u);
+    EXPECT_LE(after.polygons - before.polygons, static_cast<uint64_t>(PathAgent::kSearchIterations));
+    ASSERT_TRUE(agent.hasPath());
+    const Vector3 end = agent.pathCorners().back();
+    EXPECT_LT(end.y, 0.3f) << "the path climbs where nothing leads";
+    EXPECT_GT(end.x, start.x + 20.0f) << "the path does not head for the destination";
+    if (c.destination.y > 1) {
+      // Beside the platform: its half width, the agent's radius and a cell.
+      EXPECT_LT(Flat(end, c.destination), 2.0f + agent.radius + 0.5f);
+    }
+    StepSeconds(20);
+    EXPECT_LT(agent.transform().position().y, 0.3f);
+    EXPECT_GT(agent.transform().position().x, start.x + 20.0f) << "it did not walk that way";
+    Destroy(agent.gameObject());
+    Step();
+  }
+}
+
+TEST_F(PathAgents, ACrowdCreatedTogetherSpreadsItsSearchesOverFrames) {
+  PathGraph& graph = LoadGraph();
+  constexpr int kCrowd = 40;
+  std::vector<PathAgent*> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    PathAgent& a = MakeAgent({-9.0f + 0.45f * static_cast<float>(i), 0, 2});
+    a.destination = {-9.0f + 0.45f * static_cast<float>(i), 0, 40};
+    crowd.push_back(&a);
+  }
+  constexpr int kFirstFrames = (kCrowd + NavigationSystem::kSearchesPerFrame - 1) / NavigationSystem::kSearchesPerFrame;
+  uint64_t last = Searched(graph).searches;
+  int busiest = 0, busiestLater = 0, total = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    Step();
+    const int n = static_cast<int>(Searched(graph).searches - last);
+    last = Searched(graph).searches;
+    total += n;
+    busiest = std::max(busiest, n);
+    if (frame >= kFirstFrames) busiestLater = std::max(busiestLater, n);
+    if (frame == kFirstFrames - 1) {
+      int planned = 0;
+      for (PathAgent* a : crowd) planned += a->hasPath();
+      EXPECT_EQ(planned, kCrowd) << "every agent has its first path within " << kFirstFrames << " frames";
+    }
+  }
+  EXPECT_LE(busiest, NavigationSystem::kSearchesPerFrame);
+  // 40 agents replanning every half second: 80 searches a second, one or two a frame when spread.
+  EXPECT_LE(busiestLater, 4);
+  EXPECT_GE(total, kCrowd + 3 * kCrowd) << "the timed replans must still come";
+}
 
 TEST_F(PathAgents, BaseOffsetHoldsThePivotThatFarFromTheSurfaceWhileWalking) {
   LoadGraph();

@@ -148,6 +148,22 @@ TEST_F(RenderData, RendererMaterialIsItsOwnCopyWhileTheSharedOneStaysShared) {
   EXPECT_EQ(rb.material(), assigned) << "an assigned material is the renderer's own";
 }
 
+TEST_F(RenderData, PrimitivesOfOneKindAndColourShareAMaterialUntilOneAsksForItsOwn) {
+  MeshRenderer& a = AddPrimitiveRenderer(Make("A"), PrimitiveType::Cube, Color::green());
+  MeshRenderer& b = AddPrimitiveRenderer(Make("B"), PrimitiveType::Cube, Color::green());
+  MeshRenderer& otherColour = AddPrimitiveRenderer(Make("C"), PrimitiveType::Cube, Color::red());
+  MeshRenderer& otherKind = AddPrimitiveRenderer(Make("D"), PrimitiveType::Sphere, Color::green());
+  EXPECT_EQ(a.sharedMaterial(), b.sharedMaterial());
+  EXPECT_NE(a.sharedMaterial(), otherColour.sharedMaterial());
+  EXPECT_NE(a.sharedMaterial(), otherKind.sharedMaterial());
+  EXPECT_EQ(a.sharedMaterial()->name, "Cube");
+  // Tinting one through material() leaves the others as they were.
+  a.material()->SetColor(Color::blue());
+  EXPECT_EQ(a.material()->color(), Color::blue());
+  EXPECT_EQ(b.sharedMaterial()->color(), Color::green());
+  EXPECT_EQ(AddPrimitiveRenderer(Make("E"), PrimitiveType::Cube, Color::green()).sharedMaterial(), b.sharedMaterial());
+}
+
 TEST_F(RenderData, RenderSettingsGoBackToTheDefaultsWhenTheSceneUnloads) {
   engine.RegisterScene(0, "Menu", [](Scene&) {});
   Light& sun = Make("Sun").AddComponent<Light>();

@@ -286,6 +286,29 @@ TEST_F(Runner, ReplaysTheScriptAndDumpsObjectsPrefsAndLog) {
   EXPECT_TRUE(d["log"].is_array());
 }
 
+// Writes a pref while the scene is torn down, as a component saving its state on the way out does.
+class SavesOnTheWayOut : public Behaviour {
+ public:
+  void OnDisable() override { Prefs::SetInt("SavedOnDisable", 1); }
+  void OnDestroy() override { Prefs::SetString("SavedOnDestroy", "yes"); }
+};
+
+TEST_F(Runner, WhatTheSceneWritesWhileTornDownReachesThePrefsFile) {
+  engine.RegisterScene(1, "T", [](Scene& s) { s.CreateObject("Keeper").AddComponent<SavesOnTheWayOut>(); });
+  const std::string prefs = Temp("teardown_prefs.json");
+  std::remove(prefs.c_str());
+  RunnerOptions o;
+  o.frames = 3;
+  o.prefsFile = prefs;
+  ASSERT_EQ(RunHeadless(engine, o), 0);
+  ASSERT_FALSE(Prefs::IsOpen()) << "the run closes its store";
+  Prefs::Open(prefs);
+  EXPECT_EQ(Prefs::GetInt("SavedOnDisable"), 1);
+  EXPECT_EQ(Prefs::GetString("SavedOnDestroy"), "yes");
+  Prefs::Close();
+  std::remove(prefs.c_str());
+}
+
 TEST_F(Runner, ABadScriptOrSceneIsASetupError) {
   engine.RegisterScene(1, "T", [](Scene&) {});
   std::string script = Temp("bad.json");
