@@ -2,10 +2,14 @@
 // pumping, one engine step, the scene, the UI and the swap; once plain and once with the five image
 // effects (distortion, bleach, posterize, colour shift, scanlines) chained on the live camera at their
 // default settings. Run it under xvfb-run for Mesa's software OpenGL. Without a display it reports the
-// reason and skips.
+// reason and skips. Beside the frame rate, "work_ms" is the CPU time of all the process's threads per frame
+// (the software rasteriser's threads included): on a machine shared with other jobs the frame rate swings
+// with their load, the work much less.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "app/window/GameWindow.h"
@@ -53,6 +57,12 @@ void AddFiveEffects(dl::Camera& cam) {
   scan.SetFloat("_Speed", 5.0f);
 }
 
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void BM_GameSceneWindowFrame(benchmark::State& state) {
   const bool effects = state.range(0) != 0;
   dl::Log::SetStderrEnabled(false);
@@ -84,11 +94,14 @@ void BM_GameSceneWindowFrame(benchmark::State& state) {
       win.PumpEvents();
       win.Frame(engine, 1.0f / 60.0f);
     }
+    const double work0 = ProcessCpuMs();
     for (auto _ : state) {
       win.PumpEvents();
       win.Frame(engine, 1.0f / 60.0f);
     }
+    const double work = ProcessCpuMs() - work0;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["work_ms"] = work / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const auto& s = win.renderStats();
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = s.triangles;
