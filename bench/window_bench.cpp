@@ -4,17 +4,21 @@
 // default settings. Run it under xvfb-run for Mesa's software OpenGL. Without a display it reports the
 // reason and skips. Beside the frame rate, "work_ms" is the CPU time of all the process's threads per frame
 // (the software rasteriser's threads included): on a machine shared with other jobs the frame rate swings
-// with their load, the work much less.
+// with their load, the work much less. The scene's random draws are seeded, so every run draws the same
+// frames; with DL_WINDOW_BENCH_SHOT=prefix set, the last warm-up frame of each case is written to
+// prefix-plain.png and prefix-effects.png, to see what was measured.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "app/window/GameWindow.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectShaderNames.h"
@@ -76,6 +80,7 @@ void BM_GameSceneWindowFrame(benchmark::State& state) {
     dl::Prefs::Close();
     return;
   }
+  dl::Random::InitState(1);
   if (!engine.LoadSceneNow(1)) {
     state.SkipWithError("the game scene does not load");
   } else {
@@ -93,6 +98,11 @@ void BM_GameSceneWindowFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {  // shaders compiled, meshes uploaded
       win.PumpEvents();
       win.Frame(engine, 1.0f / 60.0f);
+    }
+    if (const char* shot = std::getenv("DL_WINDOW_BENCH_SHOT")) {
+      const std::string path = std::string(shot) + (effects ? "-effects.png" : "-plain.png");
+      std::string err;
+      if (!win.SaveScreenshot(path, err)) std::fprintf(stderr, "window bench: %s\n", err.c_str());
     }
     const double work0 = ProcessCpuMs();
     for (auto _ : state) {

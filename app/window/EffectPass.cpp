@@ -159,14 +159,19 @@ void EffectPass::BindRows(const EffectShader& stage, const Material* mat, int ro
   const size_t slot = static_cast<size_t>(unit);
   if (rowTextures_.size() <= slot) rowTextures_.resize(slot + 1, 0);
   unsigned& tex = rowTextures_[slot];
-  if (!tex) glGenTextures(1, &tex);
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  if (!tex) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   glBindTexture(GL_TEXTURE_2D, tex);
   // New storage each time: a pass still queued keeps reading the values it was drawn with.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, rows, 1, 0, GL_RED, GL_FLOAT, rowValues_.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glActiveTexture(GL_TEXTURE0);
 }
 

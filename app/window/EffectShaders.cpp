@@ -122,13 +122,11 @@ uniform vec4 _Time;
 vec4 Src(vec2 uv) { return texture(_MainTex, uv); }
 )";
 
-// Ahead of a stage with rows: one texel a row, read without filtering.
+// Ahead of a stage with rows: one texel a row, read nearest and clamped to the edge rows (cheaper than
+// working out the texel's index for texelFetch).
 constexpr std::string_view kRowsPrelude = R"(
 uniform sampler2D _Rows;
-float Row(float y) {
-  int n = textureSize(_Rows, 0).x;
-  return texelFetch(_Rows, ivec2(clamp(int(floor(y * float(n))), 0, n - 1), 0), 0).r;
-}
+float Row(float y) { return texture(_Rows, vec2(y, 0.5)).r; }
 )";
 
 bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
