@@ -4,7 +4,8 @@
 // default settings. Run it under xvfb-run for Mesa's software OpenGL. Without a display it reports the
 // reason and skips. Beside the frame rate, "work_ms" is the CPU time of all the process's threads per frame
 // (the software rasteriser's threads included): on a machine shared with other jobs the frame rate swings
-// with their load, the work much less. The scene's random draws are seeded, so every run draws the same
+// with their load, the work much less; "work_p10_ms", the tenth percentile of the frames' work, is the
+// steadiest figure to compare runs by. The scene's random draws are seeded, so every run draws the same
 // frames; with DL_WINDOW_BENCH_SHOT=prefix set, the last warm-up frame of each case is written to
 // prefix-plain.png and prefix-effects.png, to see what was measured.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/window/GameWindow.h"
 #include "content/Content.h"
@@ -105,11 +107,16 @@ void BM_GameSceneWindowFrame(benchmark::State& state) {
       if (!win.SaveScreenshot(path, err)) std::fprintf(stderr, "window bench: %s\n", err.c_str());
     }
     const double work0 = ProcessCpuMs();
+    std::vector<double> frameWork;
     for (auto _ : state) {
+      const double before = ProcessCpuMs();
       win.PumpEvents();
       win.Frame(engine, 1.0f / 60.0f);
+      frameWork.push_back(ProcessCpuMs() - before);
     }
     const double work = ProcessCpuMs() - work0;
+    std::sort(frameWork.begin(), frameWork.end());
+    if (!frameWork.empty()) state.counters["work_p10_ms"] = frameWork[frameWork.size() / 10];
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["work_ms"] = work / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const auto& s = win.renderStats();
