@@ -117,6 +117,12 @@ void main() {
 }
 )";
 
+const char* const kPresentFs = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // The view ray per corner of the full-screen triangle: far point minus near point. For a perspective or an
 // orthographic camera it is linear across the screen, so interpolating it is exact and the fragment
 // shader only normalises it. The triangle lies on the far plane, so a depth test leaves what is in front.

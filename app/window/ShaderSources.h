@@ -11,6 +11,8 @@ extern const char* const kMeshVs;
 extern const char* const kMeshFs;
 /// A triangle covering the target, from gl_VertexID (no vertex buffer); vUv 0..1 over the target.
 extern const char* const kFullScreenVs;
+/// The frame's texels straight onto the window, one for one (no filtering, no scaling).
+extern const char* const kPresentFs;
 /// The blended sky panorama at the far plane, behind everything drawn before it.
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
