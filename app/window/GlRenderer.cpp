@@ -143,7 +143,7 @@ void GlRenderer::BindFrame() {
 void GlRenderer::DrawCameras(RenderSystem& rs) {
   Impl& m = *impl_;
   if (!m.frame.fbo) return;
-  m.index.Refresh(Engine::Current().scene(), m.cache.frame());
+  m.index.Refresh(Engine::Current().scene());
   // Every enabled camera draws, in depth order; the render phase just told which of them run effects.
   for (const RenderSystem::CameraImage& img : rs.cameraImages()) {
     Camera* cam = img.camera;
