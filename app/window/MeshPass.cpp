@@ -215,7 +215,8 @@ void MeshPass::CollectLighting(const SceneIndex& index, const Matrix4x4& viewPro
 
 void MeshPass::Begin(RenderSystem& rs, const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj,
                      GpuCache& cache) {
-  const FrustumPlanes planes = cam.CalculateFrustumPlanes();
+  planes_ = cam.CalculateFrustumPlanes();
+  const FrustumPlanes& planes = planes_;
   const Vector3 camPos = cam.transform().position();
   CollectLighting(index, viewProj, camPos);
   opaque_.clear();
@@ -300,9 +301,35 @@ void MeshPass::DrawOne(const Draw& d, RenderStats& stats) {
     glUniform4f(u.texST, map.scaleOffset.x, map.scaleOffset.y, map.scaleOffset.z, map.scaleOffset.w);
   }
   glBindVertexArray(d.mesh->vao);
-  glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-  ++stats.drawCalls;
-  stats.triangles += d.mesh->indexCount / 3;
+  auto draw = [&](int first, int count) {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+  };
+  if (d.mesh->chunks.empty()) {
+    draw(0, d.mesh->indexCount);
+    return;
+  }
+  // The chunks inside the frustum, neighbours in one call; the others could not put a pixel on screen.
+  int runFirst = 0, runCount = 0;
+  for (const MeshGpu::Chunk& c : d.mesh->chunks) {
+    Bounds b;
+    b.center = model.MultiplyPoint3x4(c.bounds.center);
+    for (int row = 0; row < 3; ++row)
+      b.extents[row] = std::fabs(model.m[0][row]) * c.bounds.extents.x + std::fabs(model.m[1][row]) * c.bounds.extents.y +
+                       std::fabs(model.m[2][row]) * c.bounds.extents.z;
+    // A little slack, so rounding never drops a chunk that touches the frustum.
+    b.extents = b.extents * 1.001f + Vector3(0.001f, 0.001f, 0.001f);
+    if (planes_.Intersects(b)) {
+      if (runCount == 0) runFirst = c.firstIndex;
+      runCount += c.indexCount;
+    } else if (runCount > 0) {
+      draw(runFirst, runCount);
+      runCount = 0;
+    }
+  }
+  if (runCount > 0) draw(runFirst, runCount);
 }
 
 // ---------------------------------------------------------------- particles, trails, lines

@@ -1,5 +1,6 @@
 // MeshPass: a camera's mesh renderers and its dynamic geometry (particles, trails, lines).
-//  - Meshes: enabled renderers on layers the camera draws, inside its frustum; opaque ones first, then
+//  - Meshes: enabled renderers on layers the camera draws, inside its frustum (of a mesh the cache keeps in
+//    chunks, only the chunks inside it: GpuCache.h); opaque ones first, then
 //    transparent ones (alpha < 1, or a transparent/particle/sprite/fade shader) back to front with depth
 //    writes off. Unlit shaders ("Unlit/...", particles) skip lighting.
 //  - Texture: "_MainTex" when it has pixels, at the coordinates uv * "_MainTex_ST".xy + .zw (missing or
@@ -27,6 +28,7 @@
 #include "app/window/DynamicGeometry.h"
 #include "app/window/GlCommon.h"
 #include "app/window/GlProgram.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 
 namespace dl {
@@ -133,6 +135,7 @@ class MeshPass {
   unsigned dynVao_ = 0, dynVbo_ = 0;
   size_t dynCapacity_ = 0;
   std::vector<Draw> opaque_, transparent_;
+  FrustumPlanes planes_;  // this pass's camera
   const Material defaultMaterial_{"Standard"};
   DynamicGeometry dynamic_;
 };
