@@ -24,39 +24,27 @@ bool Draws(const Camera& cam, const Behaviour& b) {
 
 }  // namespace
 
+namespace {
+
+template <class T> void Fill(const Scene& scene, std::vector<Ref<T>>& out) {
+  out.clear();
+  for (T* c : scene.FindObjectsOfType<T>(true)) out.emplace_back(c);
+}
+
+}  // namespace
+
 void SceneIndex::Clear() {
   lights_.clear();
   particles_.clear();
   trails_.clear();
   lines_.clear();
-  scene_ = nullptr;
-  objectCount_ = -1;
 }
 
-void SceneIndex::Refresh(Scene& scene, int frame) {
-  const int since = frame - lastScan_;
-  const bool changed = &scene != scene_ || scene.objectCount() != objectCount_;
-  // A new scene at once; objects coming and going at most every kMinRescanFrames (busy frames spawn
-  // something every frame); anything else, such as an object switched on, within kRescanFrames.
-  if (&scene == scene_ && since < kRescanFrames && !(changed && since >= kMinRescanFrames)) return;
-  lights_.clear();
-  particles_.clear();
-  trails_.clear();
-  lines_.clear();
-  for (const auto& o : scene.objects()) {
-    if (!o || o->IsPendingDestroy()) continue;
-    for (const auto& c : o->components()) {
-      Component* p = c.get();
-      if (!p) continue;
-      if (auto* l = dynamic_cast<Light*>(p)) lights_.emplace_back(l);
-      else if (auto* s = dynamic_cast<ParticleSystem*>(p)) particles_.emplace_back(s);
-      else if (auto* t = dynamic_cast<TrailRenderer*>(p)) trails_.emplace_back(t);
-      else if (auto* n = dynamic_cast<LineRenderer*>(p)) lines_.emplace_back(n);
-    }
-  }
-  scene_ = &scene;
-  objectCount_ = scene.objectCount();
-  lastScan_ = frame;
+void SceneIndex::Refresh(const Scene& scene) {
+  Fill(scene, lights_);
+  Fill(scene, particles_);
+  Fill(scene, trails_);
+  Fill(scene, lines_);
 }
 
 void DynamicGeometry::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& ca,

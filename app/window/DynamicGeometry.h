@@ -6,9 +6,9 @@
 //    colour go from endWidth/endColor at the oldest point to startWidth/startColor at the head.
 //  - Lines: a ribbon through the world positions, startWidth/startColor at the first point to
 //    endWidth/endColor at the last (closed when `loop`).
-// Only enabled components on active objects whose layer the camera draws. The scene is indexed by a scan
-// (SceneIndex): at once for a new scene, within two frames when objects come or go, and every ten
-// frames otherwise.
+// Only enabled components on active objects whose layer the camera draws. The scene's lights, particle
+// systems, trails and lines are looked up by type every frame (SceneIndex; the scene keeps its components
+// by class, so this costs what it finds, not the size of the scene).
 #pragma once
 
 #include <cstdint>
@@ -28,14 +28,11 @@ class LineRenderer;
 
 namespace dl::window {
 
-/// The components the window draws that have no registry of their own, found by scanning the scene.
+/// The components the window draws that have no registry of their own, in the scene's creation order
+/// (inactive ones included; the passes check them as they draw).
 class SceneIndex {
  public:
-  static constexpr int kRescanFrames = 10;
-  static constexpr int kMinRescanFrames = 2;
-  /// Rescans for a new scene, when the object count changed (at most every kMinRescanFrames frames) and
-  /// every kRescanFrames frames.
-  void Refresh(Scene& scene, int frame);
+  void Refresh(const Scene& scene);
   const std::vector<Ref<Light>>& lights() const { return lights_; }
   const std::vector<Ref<ParticleSystem>>& particles() const { return particles_; }
   const std::vector<Ref<TrailRenderer>>& trails() const { return trails_; }
@@ -47,9 +44,6 @@ class SceneIndex {
   std::vector<Ref<ParticleSystem>> particles_;
   std::vector<Ref<TrailRenderer>> trails_;
   std::vector<Ref<LineRenderer>> lines_;
-  const Scene* scene_ = nullptr;
-  int objectCount_ = -1;
-  int lastScan_ = -1000000;
 };
 
 class DynamicGeometry {

@@ -1,5 +1,7 @@
 #include "app/window/EffectPass.h"
 
+#include <algorithm>
+
 #include "app/window/EffectShaders.h"
 #include "app/window/GlApi.h"
 #include "app/window/GpuCache.h"
@@ -19,6 +21,9 @@ constexpr std::string_view kCopy = EffectShaderNames::kCopy;
 }
 
 bool EffectPass::Init(std::string& error) {
+  GLint maxTex = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+  if (maxTex > 0) maxTextureSize_ = maxTex;
   const EffectShader* copy = FindEffectShader(kCopy);
   Program* p = copy ? ProgramFor({copy}) : nullptr;
   if (!p || !p->ok) {
@@ -29,6 +34,9 @@ bool EffectPass::Init(std::string& error) {
 }
 
 void EffectPass::Shutdown() {
+  for (unsigned& t : rowTextures_)
+    if (t) glDeleteTextures(1, &t);
+  rowTextures_.clear();
   programs_.clear();
   warned_.clear();
 }
@@ -55,6 +63,7 @@ EffectPass::Program* EffectPass::ProgramFor(const std::vector<const EffectShader
     Log::Error("Window: image-effect shader \"" + what + "\" does not build (" + error + ")");
   } else {
     p->ok = true;
+    p->stages = stages;
     p->mainTex = p->program.Location("_MainTex");
     p->texelSize = p->program.Location("_MainTex_TexelSize");
     p->time = p->program.Location("_Time");
@@ -63,6 +72,8 @@ EffectPass::Program* EffectPass::ProgramFor(const std::vector<const EffectShader
       if (!SplitStageUniformName(u.name, su.property, su.stage)) continue;
       su.location = u.location;
       su.type = u.type;
+      su.rows = su.property == kEffectRowsUniform && u.type == GL_SAMPLER_2D && su.stage >= 0 &&
+                static_cast<size_t>(su.stage) < stages.size() && stages[static_cast<size_t>(su.stage)]->rows;
       p->uniforms.push_back(std::move(su));
     }
   }
@@ -123,19 +134,45 @@ void EffectPass::Draw(Program& p, const RenderTarget& src, const Output& out,
   if (p.texelSize >= 0)
     glUniform4f(p.texelSize, 1.0f / static_cast<float>(src.width), 1.0f / static_cast<float>(src.height),
                 static_cast<float>(src.width), static_cast<float>(src.height));
-  if (p.time >= 0) {
-    const float t = Time::time();
-    glUniform4f(p.time, t / 20.0f, t, 2 * t, 3 * t);
-  }
+  const float t = Time::time();
+  if (p.time >= 0) glUniform4f(p.time, t / 20.0f, t, 2 * t, 3 * t);
   int unit = 1;
   for (const StageUniform& u : p.uniforms) {
     const Material* m = u.stage >= 0 && static_cast<size_t>(u.stage) < materials.size() ? materials[static_cast<size_t>(u.stage)] : nullptr;
-    SetStageUniform(u, m, cache, unit);
+    if (u.rows) {
+      BindRows(*p.stages[static_cast<size_t>(u.stage)], m, out.height, t, unit);
+      glUniform1i(u.location, unit++);
+    } else {
+      SetStageUniform(u, m, cache, unit);
+    }
   }
   glBindVertexArray(cache.emptyVao());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++stats.passes;
+}
+
+void EffectPass::BindRows(const EffectShader& stage, const Material* mat, int rows, float t, int unit) {
+  rows = std::clamp(rows, 1, maxTextureSize_);
+  rowValues_.assign(static_cast<size_t>(rows), 0.0f);
+  stage.rows(mat, t, rowValues_);
+  const size_t slot = static_cast<size_t>(unit);
+  if (rowTextures_.size() <= slot) rowTextures_.resize(slot + 1, 0);
+  unsigned& tex = rowTextures_[slot];
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  if (!tex) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, tex);
+  // New storage each time: a pass still queued keeps reading the values it was drawn with.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, rows, 1, 0, GL_RED, GL_FLOAT, rowValues_.data());
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void EffectPass::SetStageUniform(const StageUniform& u, const Material* mat, GpuCache& cache, int& unit) {

@@ -6,7 +6,8 @@
 // one pass of the stages composed in order (EffectShaders.h) straight into the frame: one fragment
 // shader, no intermediate images, no copy of the result. Software rasterisers stall at every
 // render-target switch, so five effects cost about one.
-// Programs are built on first use, one per distinct sequence of stages.
+// Programs are built on first use, one per distinct sequence of stages. A stage with rows gets them
+// worked out for each row of the pass's output before it draws (EffectShaders.h).
 #pragma once
 
 #include <map>
@@ -55,11 +56,13 @@ class EffectPass {
     unsigned type = 0;
     int stage = 0;
     std::string property;
+    bool rows = false;  // the stage's rows, not a material property
   };
   struct Program {
     GlProgram program;
     int mainTex = -1, texelSize = -1, time = -1;
     std::vector<StageUniform> uniforms;
+    std::vector<const EffectShader*> stages;
     bool ok = false;
   };
   const EffectShader* StageFor(const BlitRecord& blit);
@@ -67,11 +70,16 @@ class EffectPass {
   void Draw(Program& p, const RenderTarget& src, const Output& out, std::span<const Material* const> materials,
             GpuCache& cache, RenderStats& stats);
   void SetStageUniform(const StageUniform& u, const Material* mat, GpuCache& cache, int& unit);
+  /// Works out the stage's rows for an output rows high and binds them to the unit.
+  void BindRows(const EffectShader& stage, const Material* mat, int rows, float t, int unit);
 
   std::map<std::string, std::unique_ptr<Program>, std::less<>> programs_;
   std::set<std::string, std::less<>> warned_;
   std::vector<const EffectShader*> stages_;
   std::vector<const Material*> materials_;
+  std::vector<unsigned> rowTextures_;  // one per unit a stage's rows may take
+  std::vector<float> rowValues_;
+  int maxTextureSize_ = 2048;
 };
 
 }  // namespace dl::window

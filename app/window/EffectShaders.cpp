@@ -1,15 +1,36 @@
 #include "app/window/EffectShaders.h"
 
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/EffectShaderNames.h"
+#include "engine/render/Material.h"
 
 namespace dl::window {
 
 namespace {
 
 namespace names = EffectShaderNames;
+
+// A number property as the stage's float uniform would read it, but 0 when it is not finite.
+float Number(const Material* m, std::string_view property) {
+  const float v = m ? m->GetFloat(property) : 0.0f;
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+// The failing television's sideways shift of each row: two incommensurate broad waves, so the sum never
+// flattens across the whole frame at once, and a narrow fast one, all rolling down the picture with time.
+void BadTVRows(const Material* m, float t, std::span<float> out) {
+  const float thickK = Number(m, "_ThickDistort") * 0.004f, fineK = Number(m, "_FineDistort") * 0.003f;
+  const float n = static_cast<float>(out.size());
+  for (size_t r = 0; r < out.size(); ++r) {
+    const float y = (static_cast<float>(r) + 0.5f) / n;
+    const float thick = std::sin(y * 7.0f + t * 2.3f) + 0.6f * std::sin(y * 3.1f - t * 1.7f + 1.3f);
+    const float fine = std::sin(y * 310.0f + t * 41.0f) * (0.6f + 0.4f * std::sin(y * 23.0f - t * 9.0f));
+    out[r] = thick * thickK + fine * fineK;
+  }
+}
 
 // Each stage reads only its own properties; a missing one reads 0, so every division is guarded and a
 // material with nothing set shows a sane picture.
@@ -28,20 +49,12 @@ vec4 Effect(vec2 uv) {
 }
 )"},
     // A failing television: every row slides sideways by a broad, slow wave (_ThickDistort) and a narrow,
-    // fast one (_FineDistort), both rolling down the picture with time. Rows pushed past an edge wrap.
+    // fast one (_FineDistort), both rolling down the picture with time (BadTVRows). Rows pushed past an
+    // edge wrap.
     {names::kBadTV, R"(
-uniform float _ThickDistort;
-uniform float _FineDistort;
-vec4 Effect(vec2 uv) {
-  float t = _Time.y;
-  float y = uv.y;
-  // Two incommensurate broad waves, so the sum never flattens across the whole frame at once.
-  float thick = sin(y * 7.0 + t * 2.3) + 0.6 * sin(y * 3.1 - t * 1.7 + 1.3);
-  float fine = sin(y * 310.0 + t * 41.0) * (0.6 + 0.4 * sin(y * 23.0 - t * 9.0));
-  float dx = thick * _ThickDistort * 0.004 + fine * _FineDistort * 0.003;
-  return Src(vec2(fract(uv.x + dx), uv.y));
-}
-)"},
+vec4 Effect(vec2 uv) { return Src(vec2(fract(uv.x + Row(uv.y)), uv.y)); }
+)",
+     BadTVRows},
     // Bleach bypass: the picture overlaid with its own luminance (multiply in the shadows, screen in the
     // highlights), mixed in by _Strength (0 leaves it, 1 full, above 1 pushes further).
     {names::kBleach, R"(
@@ -107,6 +120,13 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform vec4 _Time;
 vec4 Src(vec2 uv) { return texture(_MainTex, uv); }
+)";
+
+// Ahead of a stage with rows: one texel a row, read nearest and clamped to the edge rows (cheaper than
+// working out the texel's index for texelFetch).
+constexpr std::string_view kRowsPrelude = R"(
+uniform sampler2D _Rows;
+float Row(float y) { return texture(_Rows, vec2(y, 0.5)).r; }
 )";
 
 bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -194,11 +214,13 @@ bool SplitStageUniformName(std::string_view composed, std::string& name, int& st
 std::string ComposeEffectChain(std::span<const EffectShader* const> stages) {
   std::string out(kPrelude);
   for (size_t k = 0; k < stages.size(); ++k) {
-    std::vector<std::string> from = DeclaredNames(stages[k]->source), to;
+    std::string source(stages[k]->rows ? kRowsPrelude : "");
+    source += stages[k]->source;
+    std::vector<std::string> from = DeclaredNames(source), to;
     for (const std::string& n : from) to.push_back(StageUniformName(n, static_cast<int>(k)));
     from.push_back("Src");
     to.push_back(k == 0 ? "Src" : StageUniformName("Effect", static_cast<int>(k) - 1));
-    out += Rename(stages[k]->source, from, to);
+    out += Rename(source, from, to);
   }
   out += "void main() { fragColor = " + StageUniformName("Effect", static_cast<int>(stages.size()) - 1) + "(vUv); }\n";
   return out;

@@ -16,17 +16,32 @@
 // A stage's uniforms are filled by name from its own material: float and int properties to float/int/bool
 // uniforms, colours and vectors to vec2/vec3/vec4, textures to sampler2D (the texture's pixels; a texture
 // without pixels binds white); a property the material lacks reads 0.
+//
+// A stage with work that depends only on the picture's row (a wave down the rows) gives it as rows: the
+// window fills one value per row of the pass's output on the CPU each frame, and the stage reads them
+// through
+//   float Row(float y)                // the value of the row holding y (rows at y = (r + 0.5) / count)
+// instead of working it out again on every pixel (a software rasteriser pays for each sine per pixel).
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+namespace dl {
+class Material;
+}
+
 namespace dl::window {
+
+/// Fills out[r] for the row at y = (r + 0.5) / out.size(), from the stage's material (may be null) at
+/// game time t.
+using EffectRows = void (*)(const Material* material, float t, std::span<float> out);
 
 struct EffectShader {
   std::string_view name;
   std::string_view source;
+  EffectRows rows = nullptr;
 };
 
 std::span<const EffectShader> EffectShaders();
@@ -37,6 +52,8 @@ const EffectShader* FindEffectShader(std::string_view name);
 std::string ComposeEffectChain(std::span<const EffectShader* const> stages);
 /// The uniform name a stage's own uniform gets in a composed chain ("_Amount", 2 -> "_Amount_s2").
 std::string StageUniformName(std::string_view name, int stage);
+/// The sampler a stage with rows reads them from (before the stage suffix).
+inline constexpr std::string_view kEffectRowsUniform = "_Rows";
 /// The inverse: false for a uniform that belongs to no stage (_MainTex, _Time ...).
 bool SplitStageUniformName(std::string_view composed, std::string& name, int& stage);
 

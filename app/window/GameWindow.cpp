@@ -54,11 +54,22 @@ struct GameWindow::Impl {
   SdlInput input;
   bool rendered = false;
   bool quit = false;
+  bool presentPending = false;  // the last frame is drawn but not yet on the window
+
+  /// Puts the last drawn frame on the window (before anything draws into the frame target again), scaled
+  /// to the drawable's size should that have changed since.
+  void PresentPending() {
+    if (!presentPending) return;
+    presentPending = false;
+    renderer.Present(drawW, drawH);
+    SDL_GL_SwapWindow(window);
+  }
 
   static void Draw(void* self) { static_cast<Impl*>(self)->DrawNow(); }
   void DrawNow() {
     Engine* e = Engine::TryCurrent();
     if (!e) return;
+    PresentPending();
     painter.BeginFrame(drawW, drawH);
     renderer.BeginFrame(drawW, drawH);
     renderer.DrawCameras(e->System<RenderSystem>());
@@ -191,8 +202,10 @@ void GameWindow::Frame(Engine& engine, float dt) {
   hook.context = nullptr;
   if (!m.rendered) m.DrawNow();  // a frame without a render phase still shows something
   m.audio.Sync();
-  m.renderer.Present(m.drawW, m.drawH);
-  SDL_GL_SwapWindow(m.window);
+  // Shown when the next frame starts drawing: meanwhile the rasteriser finishes it while the next step's
+  // game code runs, instead of the two waiting on each other.
+  m.presentPending = true;
+  glFlush();
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {

@@ -4,7 +4,10 @@
 // Frame() sets Screen from the drawable size, steps the engine once and draws the scene and the UI
 // inside the engine's render phase (a render hook system ordered after the RenderSystem), so the cameras,
 // the blit records and the canvases drawn are exactly those of that frame. Then audio is synced and the
-// frame shown.
+// frame is handed to the GL queue; it reaches the window when the next frame starts drawing (before that
+// draws into the frame target), so a software rasteriser finishes it while the next step's game code
+// runs. The window thus shows each frame one Frame() call late; ReadFrame and SaveScreenshot read the
+// frame just drawn.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +36,7 @@ class GameWindow {
   bool isOpen() const;
   /// Handles pending window and input events; false once the window was asked to close.
   bool PumpEvents();
-  /// Steps engine by dt seconds and shows the frame.
+  /// Steps engine by dt seconds, draws the frame and shows the one before it.
   void Frame(Engine& engine, float dt);
   /// Writes the last frame as a PNG.
   bool SaveScreenshot(const std::string& path, std::string& error);

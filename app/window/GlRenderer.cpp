@@ -5,8 +5,10 @@
 #include "app/window/DynamicGeometry.h"
 #include "app/window/EffectPass.h"
 #include "app/window/GlApi.h"
+#include "app/window/GlProgram.h"
 #include "app/window/GpuCache.h"
 #include "app/window/MeshPass.h"
+#include "app/window/ShaderSources.h"
 #include "app/window/SkyPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -22,8 +24,22 @@ struct GlRenderer::Impl {
   EffectPass effects;
   SceneIndex index;
   RenderTarget frame;
+  bool frameClearPending = false;
+  GlProgram present;
+  int presentFrame = -1;
   Stats* stats = nullptr;
   WorldOverlay overlay;
+
+  /// Binds the frame target; the first time in a frame it also clears it (the whole target, black).
+  void BindFrameTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    if (!frameClearPending) return;
+    frameClearPending = false;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
 
   /// Draws the camera into the bound target, inside the given viewport.
   void DrawCamera(RenderSystem& rs, Camera& cam, int vx, int vy, int vw, int vh) {
@@ -32,13 +48,10 @@ struct GlRenderer::Impl {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Matrix4x4 viewProj = GlViewProjection(cam);
-    std::shared_ptr<Material> skybox = RenderSettings::skybox();
+    const bool finite = Finite(viewProj);
+    std::shared_ptr<Material> skybox = cam.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skybox() : nullptr;
     switch (cam.clearFlags) {
       case CameraClearFlags::Skybox:
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        if (skybox && Finite(viewProj)) sky.Draw(cam, viewProj, *skybox, cache, *stats);
-        break;
       case CameraClearFlags::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -46,11 +59,17 @@ struct GlRenderer::Impl {
       case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
       case CameraClearFlags::Nothing: break;
     }
-    if (Finite(viewProj)) {
-      meshes.DrawMeshes(rs, index, cam, viewProj, cache, *stats);
-      meshes.DrawDynamic(index, cam, viewProj, *stats);
-      if (overlay) overlay(cam, viewProj);
+    if (!finite) {
+      glDisable(GL_SCISSOR_TEST);
+      return;
     }
+    meshes.Begin(rs, index, cam, viewProj, cache);
+    meshes.DrawOpaque(*stats);
+    // The sky after the opaque meshes, at the far plane: only the pixels they left open are shaded.
+    if (skybox) sky.Draw(cam, viewProj, *skybox, cache, *stats);
+    meshes.DrawTransparent(*stats);
+    meshes.DrawDynamic(index, cam, *stats);
+    if (overlay) overlay(cam, viewProj);
     glDisable(GL_SCISSOR_TEST);
   }
 
@@ -61,6 +80,7 @@ struct GlRenderer::Impl {
     RenderTarget& src = cache.TargetFor(*img.source);
     if (cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing) {
       // Such a camera draws over what is already there: its image starts as the frame under its rect.
+      BindFrameTarget();
       glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, src.fbo);
       glBlitFramebuffer(x, y, x + w, y + h, 0, 0, src.width, src.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -68,6 +88,7 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, src.fbo);
     DrawCamera(rs, cam, 0, 0, src.width, src.height);
     const std::span<const BlitRecord> blits = rs.blits();
+    BindFrameTarget();  // the chain draws into the frame (or its result is copied there)
     if (img.firstBlit >= 0 && img.blitCount > 0 && static_cast<size_t>(img.firstBlit + img.blitCount) <= blits.size() &&
         effects.RunChain(blits.subspan(static_cast<size_t>(img.firstBlit), static_cast<size_t>(img.blitCount)),
                          img.source, img.result, EffectPass::Output{&frame, x, y, w, h}, cache, *stats))
@@ -85,6 +106,8 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Init(std::string& error) {
   Impl& m = *impl_;
   m.cache.Init();
+  if (!m.present.Build(shaders::kFullScreenVs, shaders::kPresentFs, error)) return false;
+  m.presentFrame = m.present.Location("uFrame");
   return m.meshes.Init(error) && m.sky.Init(error) && m.effects.Init(error);
 }
 
@@ -94,6 +117,7 @@ void GlRenderer::Shutdown() {
   if (!impl_) return;
   Impl& m = *impl_;
   GpuCache::FreeTarget(m.frame);
+  m.present.Release();
   m.effects.Shutdown();
   m.meshes.Shutdown();
   m.sky.Shutdown();
@@ -106,22 +130,20 @@ void GlRenderer::BeginFrame(int width, int height) {
   m.cache.BeginFrame();
   stats_ = Stats{};
   m.cache.EnsureTarget(m.frame, width, height);
-  BindFrame();
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  m.frameClearPending = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, m.frame.fbo);
+  glViewport(0, 0, m.frame.width, m.frame.height);
 }
 
 void GlRenderer::BindFrame() {
-  glBindFramebuffer(GL_FRAMEBUFFER, impl_->frame.fbo);
+  impl_->BindFrameTarget();
   glViewport(0, 0, impl_->frame.width, impl_->frame.height);
 }
 
 void GlRenderer::DrawCameras(RenderSystem& rs) {
   Impl& m = *impl_;
   if (!m.frame.fbo) return;
-  m.index.Refresh(Engine::Current().scene(), m.cache.frame());
+  m.index.Refresh(Engine::Current().scene());
   // Every enabled camera draws, in depth order; the render phase just told which of them run effects.
   for (const RenderSystem::CameraImage& img : rs.cameraImages()) {
     Camera* cam = img.camera;
@@ -147,6 +169,7 @@ bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
   width = m.frame.width;
   height = m.frame.height;
   std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  m.BindFrameTarget();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -159,6 +182,25 @@ bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   Impl& m = *impl_;
+  m.BindFrameTarget();
+  if (m.frame.width == drawableWidth && m.frame.height == drawableHeight && m.present.id()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(m.present.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.frame.color);
+    glUniform1i(m.presentFrame, 0);
+    glBindVertexArray(m.cache.emptyVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, m.frame.width, m.frame.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,

@@ -1,9 +1,13 @@
 // GlRenderer: draws the render model of the current engine with OpenGL 3.3 core.
 //  - Everything is drawn into an off-screen frame target (colour + depth) of the drawable's size; the
 //    window copies it to the screen and reads screenshots from it, so a window partly off the (virtual)
-//    screen still gives whole pixels.
-//  - Cameras draw in depth order into their pixel rect: clear by their flags (the sky for Skybox, see
-//    SkyPass.h), mesh renderers, particles, trails and lines (MeshPass.h). A camera with image effects
+//    screen still gives whole pixels. The frame's clear waits for the first pass that draws into it, so
+//    a software rasteriser clears each tile in the same go as it draws it, not in a pass of its own.
+//    At the drawable's size the copy to the screen is a draw of one texel per pixel (cheaper on
+//    llvmpipe than a blit, which goes through its generic blitter); at any other size, a blit.
+//  - Cameras draw in depth order into their pixel rect: clear by their flags, opaque mesh renderers, the
+//    sky for Skybox (SkyPass.h: after the opaque meshes, so it is shaded only where they left it open),
+//    transparent ones, particles, trails and lines (MeshPass.h). A camera with image effects
 //    draws into its chain's source target instead, the frame's blit records run as full-screen passes
 //    (EffectPass.h) and the chain's result lands in the camera's rect.
 //  - A world overlay (SetWorldOverlay: the world-space UI) draws inside every camera's pass after its
@@ -45,7 +49,8 @@ class GlRenderer {
   using WorldOverlay = std::function<void(const Camera& cam, const Matrix4x4& viewProj)>;
   void SetWorldOverlay(WorldOverlay overlay);
 
-  /// Sizes the frame target to width x height, binds it and clears it to black.
+  /// Sizes the frame target to width x height and binds it; it reads as cleared to black (colour, depth
+  /// and stencil) to everything drawn after.
   void BeginFrame(int width, int height);
   /// Draws every camera of rs (call inside the engine's render phase, while the blit records are live).
   void DrawCameras(RenderSystem& rs);

@@ -134,6 +134,21 @@ MeshGpu* GpuCache::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(src->triangles.size() * sizeof(uint32_t)),
                src->triangles.data(), GL_STATIC_DRAW);
   g.indexCount = static_cast<int>(src->triangles.size());
+  if (g.indexCount >= kChunkMinTriangles * 3) {
+    for (int first = 0; first < g.indexCount; first += kChunkTriangles * 3) {
+      MeshGpu::Chunk c;
+      c.firstIndex = first;
+      c.indexCount = std::min(kChunkTriangles * 3, g.indexCount - first);
+      Vector3 lo = src->vertices[src->triangles[static_cast<size_t>(first)]], hi = lo;
+      for (int i = first; i < first + c.indexCount; ++i) {
+        const Vector3& v = src->vertices[src->triangles[static_cast<size_t>(i)]];
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+      }
+      c.bounds = Bounds((lo + hi) * 0.5f, hi - lo);
+      g.chunks.push_back(c);
+    }
+  }
   glBindVertexArray(0);
   auto [pos, _] = meshes_.emplace(mesh.get(), std::move(g));
   return &pos->second;

@@ -6,6 +6,9 @@
 //    once and never drawn.
 //  - Render targets (colour texture + depth/stencil) are sized on each use, clamped to the context's
 //    texture limit; one unused for kTargetIdleFrames frames is freed at a purge.
+//  - A mesh of at least kChunkMinTriangles triangles also gets the local bounds of each run of
+//    kChunkTriangles triangles in index order, so a pass can skip the runs its camera cannot see (a long
+//    track mesh lies mostly behind the camera or off to a side).
 //  - BeginFrame() counts frames and purges every kPurgeFrames frames.
 // Call everything on the GL thread with the context current.
 #pragma once
@@ -14,6 +17,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace dl {
 class Mesh;
@@ -24,9 +30,14 @@ class RenderTexture;
 namespace dl::window {
 
 struct MeshGpu {
+  struct Chunk {
+    int firstIndex = 0, indexCount = 0;
+    Bounds bounds;  // of its triangles' vertices, in mesh space
+  };
   std::weak_ptr<const Mesh> source;
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
+  std::vector<Chunk> chunks;  // empty for a mesh drawn whole
   bool bad = false;
 };
 
@@ -39,6 +50,8 @@ struct RenderTarget {
 class GpuCache {
  public:
   static constexpr int kPurgeFrames = 120;
+  static constexpr int kChunkTriangles = 256;
+  static constexpr int kChunkMinTriangles = 4 * kChunkTriangles;
   static constexpr int kTargetIdleFrames = 30;
 
   GpuCache() = default;

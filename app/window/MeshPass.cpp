@@ -1,12 +1,14 @@
 #include "app/window/MeshPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
 #include "app/window/GlApi.h"
 #include "app/window/GpuCache.h"
 #include "app/window/ShaderSources.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -43,19 +45,34 @@ MeshPass::TextureMapping MeshPass::MappingOf(const Material& m) {
   return map;
 }
 
+std::string MeshPass::Variant::Defines() const {
+  std::string d;
+  if (vertexColor) d += "#define VERTEX_COLOR 1\n";
+  if (texture != kNoTexture) d += "#define TEXTURED 1\n";
+  if (texture == kWorldUV) d += "#define WORLD_UV 1\n";
+  if (lit) d += "#define LIT 1\n";
+  if (lit && pointLights > 0) d += "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n";
+  d += "#define FOG_MODE " + std::to_string(fogMode) + "\n";
+  return d;
+}
+
+bool MeshPass::Build(Shader& sh, const Variant& v, std::string& error) {
+  sh.tried = true;
+  const std::string defines = v.Defines();
+  if (!sh.program.Build(defines + shaders::kMeshVs, defines + shaders::kMeshFs, error)) return false;
+  const GlProgram& p = sh.program;
+  sh.u = Uniforms{p.Location("uModel"), p.Location("uViewProj"), p.Location("uNormalMat"), p.Location("uColor"),
+                  p.Location("uTex"), p.Location("uTexST"), p.Location("uAmbient"), p.Location("uSunDir"),
+                  p.Location("uSunColor"), p.Location("uPointPosRange"),
+                  p.Location("uPointDirCos"), p.Location("uPointColor"), p.Location("uCamPos"),
+                  p.Location("uFogColor"), p.Location("uFogParams")};
+  return true;
+}
+
 bool MeshPass::Init(std::string& error) {
-  for (Shader* sh : {&plain_, &point_}) {
-    const std::string defines = sh == &point_ ? "#define POINT_LIGHTS 1\n" : "";
-    if (!sh->program.Build(shaders::kMeshVs, defines + shaders::kMeshFs, error)) return false;
-    const GlProgram& p = sh->program;
-    sh->u = Uniforms{p.Location("uModel"), p.Location("uViewProj"), p.Location("uNormalMat"),
-                     p.Location("uVertexColor"), p.Location("uColor"), p.Location("uTex"), p.Location("uHasTex"),
-                     p.Location("uTexST"), p.Location("uWorldUV"),
-                     p.Location("uLit"), p.Location("uAmbient"), p.Location("uSunDir"), p.Location("uSunColor"),
-                     p.Location("uPointCount"), p.Location("uPointPosRange"), p.Location("uPointDirCos"),
-                     p.Location("uPointColor"), p.Location("uCamPos"), p.Location("uFogMode"),
-                     p.Location("uFogColor"), p.Location("uFogParams")};
-  }
+  // The richest variant stands for them all: when it builds, the rest are subsets of it.
+  Variant all{Variant::kWorldUV, true, kMaxPointLights, 3, true};
+  if (!Build(shaders_[static_cast<size_t>(all.Index())], all, error)) return false;
   glGenVertexArrays(1, &dynVao_);
   glBindVertexArray(dynVao_);
   glGenBuffers(1, &dynVbo_);
@@ -73,15 +90,42 @@ bool MeshPass::Init(std::string& error) {
 }
 
 void MeshPass::Shutdown() {
-  plain_.program.Release();
-  point_.program.Release();
+  for (Shader& sh : shaders_) sh = Shader{};
+  current_ = nullptr;
   if (dynVao_) glDeleteVertexArrays(1, &dynVao_);
   if (dynVbo_) glDeleteBuffers(1, &dynVbo_);
   dynVao_ = dynVbo_ = 0;
   dynCapacity_ = 0;
 }
 
-// ---------------------------------------------------------------- lights
+// ---------------------------------------------------------------- programs and lights
+
+MeshPass::Shader* MeshPass::Use(const Variant& v) {
+  Shader& sh = shaders_[static_cast<size_t>(v.Index())];
+  if (!sh.tried) {
+    std::string error;
+    if (!Build(sh, v, error)) Log::Error("Window: a mesh shader does not build (" + v.Defines() + "): " + error);
+  }
+  if (!sh.program.id()) return nullptr;
+  if (current_ != &sh) {
+    glUseProgram(sh.program.id());
+    current_ = &sh;
+  }
+  if (sh.pass != pass_) {
+    sh.pass = pass_;
+    const Uniforms& u = sh.u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj_);
+    glUniform3f(u.camPos, camPos_.x, camPos_.y, camPos_.z);
+    glUniform1i(u.tex, 0);
+    glUniform3f(u.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform3f(u.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+    glUniform3f(u.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
+    sh.lights = 0;
+    glUniform3f(u.fogColor, fogColor_.r, fogColor_.g, fogColor_.b);
+    glUniform3f(u.fogParams, fogParams_.x, fogParams_.y, fogParams_.z);
+  }
+  return &sh;
+}
 
 void MeshPass::CollectPointLights(const SceneIndex& index) {
   pointCount_ = 0;
@@ -102,23 +146,47 @@ void MeshPass::CollectPointLights(const SceneIndex& index) {
   }
 }
 
-void MeshPass::Begin(bool pointLights, const SceneIndex& index, const Matrix4x4& viewProj, const Vector3& camPos) {
-  const Shader& sh = pointLights ? point_ : plain_;
-  glUseProgram(sh.program.id());
-  u_ = sh.u;
-  float vp[16];
-  ToGl(viewProj, vp);
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, vp);
-  glUniform3f(u_.camPos, camPos.x, camPos.y, camPos.z);
-  glUniform1i(u_.tex, 0);
-  glUniform1i(u_.vertexColor, 0);
-  SetLighting(index);
+uint8_t MeshPass::LightsReaching(const Bounds& b) const {
+  uint8_t mask = 0;
+  const Vector3 lo = b.min(), hi = b.max();
+  for (int i = 0; i < pointCount_; ++i) {
+    const float* pr = &pointPosRange_[i * 4];
+    // The squared distance from the light to the box; a margin keeps pixels on the box's faces, which
+    // interpolation may place a rounding error outside it.
+    float d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float e = std::max({lo[k] - pr[k], 0.0f, pr[k] - hi[k]});
+      d2 += e * e;
+    }
+    const float reach = pr[3] * 1.01f + 0.01f;
+    if (!(d2 > reach * reach)) mask = static_cast<uint8_t>(mask | (1u << i));
+  }
+  return mask;
 }
 
-void MeshPass::SetLighting(const SceneIndex& index) {
+void MeshPass::SetPointLights(Shader& sh, uint8_t lights) {
+  if (sh.lights == lights) return;
+  sh.lights = lights;
+  int n = 0;
+  for (int i = 0; i < pointCount_; ++i) {
+    if (!(lights & (1u << i))) continue;
+    std::copy_n(&pointPosRange_[i * 4], 4, &drawPosRange_[n * 4]);
+    std::copy_n(&pointDirCos_[i * 4], 4, &drawDirCos_[n * 4]);
+    std::copy_n(&pointColors_[i * 3], 3, &drawColors_[n * 3]);
+    ++n;
+  }
+  glUniform4fv(sh.u.pointPosRange, n, drawPosRange_);
+  glUniform4fv(sh.u.pointDirCos, n, drawDirCos_);
+  glUniform3fv(sh.u.pointColor, n, drawColors_);
+}
+
+void MeshPass::CollectLighting(const SceneIndex& index, const Matrix4x4& viewProj, const Vector3& camPos) {
+  ++pass_;
+  ToGl(viewProj, viewProj_);
+  camPos_ = camPos;
+  CollectPointLights(index);
   const RenderSettingsState& rs = RenderSettings::State();
-  const Color amb = rs.ambientLight * kAmbientShare;
-  glUniform3f(u_.ambient, amb.r, amb.g, amb.b);
+  ambient_ = rs.ambientLight * kAmbientShare;
   Light* sun = RenderSettings::sun();
   if (sun && !sun->isActiveAndEnabled()) sun = nullptr;
   if (!sun)
@@ -128,36 +196,29 @@ void MeshPass::SetLighting(const SceneIndex& index) {
         break;
       }
   if (sun) {
-    const Vector3 d = (sun->transform().rotation() * Vector3::forward()).normalized();
+    sunDir_ = (sun->transform().rotation() * Vector3::forward()).normalized();
     const float k = std::isfinite(sun->intensity) ? std::max(0.0f, sun->intensity) : 0.0f;
-    glUniform3f(u_.sunDir, d.x, d.y, d.z);
-    glUniform3f(u_.sunColor, sun->color.r * k, sun->color.g * k, sun->color.b * k);
+    sunColor_ = Color(sun->color.r * k, sun->color.g * k, sun->color.b * k, 1);
   } else {
-    glUniform3f(u_.sunDir, 0, -1, 0);
-    glUniform3f(u_.sunColor, 0, 0, 0);
+    sunDir_ = Vector3(0, -1, 0);
+    sunColor_ = Color(0, 0, 0, 1);
   }
-  glUniform1i(u_.pointCount, pointCount_);
-  if (pointCount_) {
-    glUniform4fv(u_.pointPosRange, pointCount_, pointPosRange_);
-    glUniform4fv(u_.pointDirCos, pointCount_, pointDirCos_);
-    glUniform3fv(u_.pointColor, pointCount_, pointColors_);
-  }
+  fogMode_ = 0;
   if (rs.fog) {
-    const int mode = rs.fogMode == FogMode::Linear ? 1 : rs.fogMode == FogMode::Exponential ? 2 : 3;
-    glUniform1i(u_.fogMode, mode);
-    glUniform3f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(u_.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
-  } else {
-    glUniform1i(u_.fogMode, 0);
+    fogMode_ = rs.fogMode == FogMode::Linear ? 1 : rs.fogMode == FogMode::Exponential ? 2 : 3;
+    fogColor_ = rs.fogColor;
+    fogParams_ = Vector3(rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
   }
 }
 
 // ---------------------------------------------------------------- meshes
 
-void MeshPass::DrawMeshes(RenderSystem& rs, const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj,
-                          GpuCache& cache, RenderStats& stats) {
-  const FrustumPlanes planes = cam.CalculateFrustumPlanes();
+void MeshPass::Begin(RenderSystem& rs, const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj,
+                     GpuCache& cache) {
+  planes_ = cam.CalculateFrustumPlanes();
+  const FrustumPlanes& planes = planes_;
   const Vector3 camPos = cam.transform().position();
+  CollectLighting(index, viewProj, camPos);
   opaque_.clear();
   transparent_.clear();
   for (const Ref<MeshRenderer>& ref : rs.renderers()) {
@@ -172,61 +233,108 @@ void MeshPass::DrawMeshes(RenderSystem& rs, const SceneIndex& index, const Camer
     if (!g) continue;
     const Material* m =
         r->sharedMaterials.empty() || !r->sharedMaterials[0] ? &defaultMaterial_ : r->sharedMaterials[0].get();
-    Draw d{r, m, g, (b.center - camPos).sqrMagnitude()};
+    const unsigned tex = cache.TextureFor(m->mainTexture(), true);
+    Variant v;
+    v.texture = !tex ? Variant::kNoTexture : MappingOf(*m).worldSpace ? Variant::kWorldUV : Variant::kMeshUV;
+    v.lit = !IsUnlit(*m);
+    const uint8_t lights = v.lit ? LightsReaching(b) : 0;
+    v.pointLights = static_cast<uint8_t>(std::popcount(lights));
+    v.fogMode = fogMode_;
+    Draw d{r, m, g, tex, v, lights, (b.center - camPos).sqrMagnitude()};
     (IsTransparent(*m) ? transparent_ : opaque_).push_back(d);
   }
+  // Near to far: what is hidden behind a drawn surface fails the depth test before it is shaded. The
+  // stable sort keeps the scene's order between equal distances.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+}
 
-  CollectPointLights(index);
-  Begin(pointCount_ > 0, index, viewProj, camPos);
+void MeshPass::DrawOpaque(RenderStats& stats) {
+  current_ = nullptr;  // another pass may have changed the program
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   SetFrontFaceForEngine();
-
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const Draw& d : opaque_) DrawOne(d, cache, stats);
+  for (const Draw& d : opaque_) DrawOne(d, stats);
+  glBindVertexArray(0);
+}
+
+void MeshPass::DrawTransparent(RenderStats& stats) {
+  if (transparent_.empty()) return;
+  current_ = nullptr;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  SetFrontFaceForEngine();
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Draw& d : transparent_) DrawOne(d, cache, stats);
+  for (const Draw& d : transparent_) DrawOne(d, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 
-void MeshPass::DrawOne(const Draw& d, GpuCache& cache, RenderStats& stats) {
+void MeshPass::DrawOne(const Draw& d, RenderStats& stats) {
   const Matrix4x4& model = d.renderer->transform().localToWorldMatrix();
   if (!Finite(model)) return;
+  Shader* sh = Use(d.variant);
+  if (!sh) return;
+  if (d.lights) SetPointLights(*sh, d.lights);
+  const Uniforms& u = sh->u;
   float m[16], nm[9];
   ToGl(model, m);
   NormalMatrix(model, nm);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, m);
-  glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, nm);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
   const Color c = d.material->color();
-  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-  GLuint tex = cache.TextureFor(d.material->mainTexture(), true);
-  glUniform1i(u_.hasTex, tex ? 1 : 0);
-  if (tex) {
+  glUniform4f(u.color, c.r, c.g, c.b, c.a);
+  if (d.texture) {
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindTexture(GL_TEXTURE_2D, d.texture);
     const TextureMapping map = MappingOf(*d.material);
-    glUniform4f(u_.texST, map.scaleOffset.x, map.scaleOffset.y, map.scaleOffset.z, map.scaleOffset.w);
-    glUniform1i(u_.worldUV, map.worldSpace ? 1 : 0);
+    glUniform4f(u.texST, map.scaleOffset.x, map.scaleOffset.y, map.scaleOffset.z, map.scaleOffset.w);
   }
-  glUniform1i(u_.lit, IsUnlit(*d.material) ? 0 : 1);
   glBindVertexArray(d.mesh->vao);
-  glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-  ++stats.drawCalls;
-  stats.triangles += d.mesh->indexCount / 3;
+  auto draw = [&](int first, int count) {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += count / 3;
+  };
+  if (d.mesh->chunks.empty()) {
+    draw(0, d.mesh->indexCount);
+    return;
+  }
+  // The chunks inside the frustum, neighbours in one call; the others could not put a pixel on screen.
+  int runFirst = 0, runCount = 0;
+  for (const MeshGpu::Chunk& c : d.mesh->chunks) {
+    Bounds b;
+    b.center = model.MultiplyPoint3x4(c.bounds.center);
+    for (int row = 0; row < 3; ++row)
+      b.extents[row] = std::fabs(model.m[0][row]) * c.bounds.extents.x + std::fabs(model.m[1][row]) * c.bounds.extents.y +
+                       std::fabs(model.m[2][row]) * c.bounds.extents.z;
+    // A little slack, so rounding never drops a chunk that touches the frustum.
+    b.extents = b.extents * 1.001f + Vector3(0.001f, 0.001f, 0.001f);
+    if (planes_.Intersects(b)) {
+      if (runCount == 0) runFirst = c.firstIndex;
+      runCount += c.indexCount;
+    } else if (runCount > 0) {
+      draw(runFirst, runCount);
+      runCount = 0;
+    }
+  }
+  if (runCount > 0) draw(runFirst, runCount);
 }
 
 // ---------------------------------------------------------------- particles, trails, lines
 
-void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, const Matrix4x4& viewProj, RenderStats& stats) {
+void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, RenderStats& stats) {
   dynamic_.Build(index, cam);
   if (dynamic_.vertices().empty()) return;
   const auto& verts = dynamic_.vertices();
@@ -241,29 +349,33 @@ void MeshPass::DrawDynamic(const SceneIndex& index, const Camera& cam, const Mat
   // The normal and uv are constants; drawing meshes from arrays may have left them undefined.
   glVertexAttrib3f(1, 0, 1, 0);
   glVertexAttrib2f(2, 0, 0);
-  // Lit particles take the lamps too, as meshes do (DrawMeshes collected them for this camera).
-  bool anyLit = false;
-  for (const DynamicGeometry::Batch& b : dynamic_.batches()) anyLit = anyLit || b.lit;
-  Begin(anyLit && pointCount_ > 0, index, viewProj, cam.transform().position());
-  float id[16], nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  ToGl(Matrix4x4::identity(), id);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, id);
-  glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, nm);
-  glUniform1i(u_.vertexColor, 1);
-  glUniform1i(u_.hasTex, 0);
-  glUniform4f(u_.color, 1, 1, 1, 1);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  current_ = nullptr;
+  float id[16], nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  ToGl(Matrix4x4::identity(), id);
+  // Lit particles take the sun and all of this camera's lamps, shaded as a surface facing up (the
+  // constant normal stands in for the surface's).
+  const uint8_t allLights = static_cast<uint8_t>((1u << pointCount_) - 1u);
   for (const DynamicGeometry::Batch& b : dynamic_.batches()) {
-    glUniform1i(u_.lit, b.lit ? 1 : 0);  // the constant normal (up) stands in for the surface's
+    Variant v;
+    v.vertexColor = true;
+    v.fogMode = fogMode_;
+    v.lit = b.lit;
+    v.pointLights = b.lit ? static_cast<uint8_t>(pointCount_) : 0;
+    Shader* sh = Use(v);
+    if (!sh) continue;
+    if (v.pointLights) SetPointLights(*sh, allLights);
+    glUniformMatrix4fv(sh->u.model, 1, GL_FALSE, id);
+    glUniformMatrix3fv(sh->u.normalMat, 1, GL_FALSE, nm);
+    glUniform4f(sh->u.color, 1, 1, 1, 1);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(b.count / 3);
   }
-  glUniform1i(u_.vertexColor, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

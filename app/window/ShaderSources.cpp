@@ -10,7 +10,6 @@ in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform int uVertexColor;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -20,11 +19,17 @@ void main() {
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
   vUv = aUv;
-  vColor = uVertexColor == 1 ? aColor : vec4(1.0);
+#ifdef VERTEX_COLOR
+  vColor = aColor;
+#else
+  vColor = vec4(1.0);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
+// Built with a set of defines per draw (MeshPass.h): TEXTURED, WORLD_UV, LIT, POINT_LIGHTS (their count),
+// FOG_MODE.
 const char* const kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -32,19 +37,16 @@ in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform vec4 uTexST;        // xy scale, zw offset of the texture coordinates
-uniform int uWorldUV;       // 1: texture coordinates from the world position, on the plane the surface faces
-uniform int uLit;
 uniform vec3 uAmbient;      // the sky's ambient colour, already weighed by its share of the light
 uniform vec3 uSunDir;    // the way the sunlight travels
 uniform vec3 uSunColor;  // colour times intensity; black without a sun
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];
-uniform vec4 uPointDirCos[8];  // spot direction and cos(half angle); cos < -1 for a point light
-uniform vec3 uPointColor[8];
+#ifdef POINT_LIGHTS
+uniform vec4 uPointPosRange[POINT_LIGHTS];
+uniform vec4 uPointDirCos[POINT_LIGHTS];  // spot direction and cos(half angle); cos < -1 for a point light
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 uniform vec3 uCamPos;
-uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;       // density, start, end
 out vec4 fragColor;
@@ -57,48 +59,51 @@ vec3 Shoulder(vec3 c) {
 }
 void main() {
   vec4 base = uColor * vColor;
-  if (uHasTex == 1) {
-    vec2 uv = vUv;
-    if (uWorldUV == 1) {
-      // A large ground plane tiles at its world size instead of stretching one copy over its faces.
-      vec3 a = abs(vNormal);
-      uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
-    }
-    base *= texture(uTex, uv * uTexST.xy + uTexST.zw);
-  }
-  vec3 c = base.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
-#ifdef POINT_LIGHTS
-    // A constant bound: the compiler unrolls it, which software rasterisers run far faster.
-    for (int i = 0; i < 8; ++i) {
-      if (i >= uPointCount) break;
-      vec3 d = uPointPosRange[i].xyz - vWorld;
-      float dist = length(d);
-      vec3 l = d / max(dist, 1e-4);
-      // Inverse-square-like falloff, windowed to reach 0 at the range: a lamp lights a pool, not the yard.
-      float q = clamp(dist / max(uPointPosRange[i].w, 1e-4), 0.0, 1.0);
-      float window = 1.0 - q * q;
-      float att = window * window / (1.0 + 25.0 * q * q);
-      if (uPointDirCos[i].w >= -1.0) {
-        float cosAngle = dot(-l, uPointDirCos[i].xyz);
-        att *= smoothstep(uPointDirCos[i].w, mix(uPointDirCos[i].w, 1.0, 0.2), cosAngle);
-      }
-      light += uPointColor[i] * att * max(dot(n, l), 0.0);
-    }
+#ifdef TEXTURED
+  vec2 uv = vUv;
+#ifdef WORLD_UV
+  // A large ground plane tiles at its world size instead of stretching one copy over its faces.
+  vec3 a = abs(vNormal);
+  uv = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
 #endif
-    c = Shoulder(c * light);
+  base *= texture(uTex, uv * uTexST.xy + uTexST.zw);
+#endif
+  vec3 c = base.rgb;
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+#ifdef POINT_LIGHTS
+  // A constant bound: the compiler unrolls it, which software rasterisers run far faster.
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    vec3 d = uPointPosRange[i].xyz - vWorld;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    // Inverse-square-like falloff, windowed to reach 0 at the range: a lamp lights a pool, not the yard.
+    float q = clamp(dist / max(uPointPosRange[i].w, 1e-4), 0.0, 1.0);
+    float window = 1.0 - q * q;
+    float att = window * window / (1.0 + 25.0 * q * q);
+    if (uPointDirCos[i].w >= -1.0) {
+      float cosAngle = dot(-l, uPointDirCos[i].xyz);
+      att *= smoothstep(uPointDirCos[i].w, mix(uPointDirCos[i].w, 1.0, 0.2), cosAngle);
+    }
+    light += uPointColor[i] * att * max(dot(n, l), 0.0);
   }
-  if (uFogMode > 0) {
-    float d = length(vWorld - uCamPos);
-    float f = 1.0;
-    if (uFogMode == 1) f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-    else { float x = uFogParams.x * d; f = exp(-x * x); }
-    c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
-  }
+#endif
+  c = Shoulder(c * light);
+#endif
+#if FOG_MODE > 0
+  float d = length(vWorld - uCamPos);
+#if FOG_MODE == 1
+  float f = (uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4);
+#elif FOG_MODE == 2
+  float f = exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  float f = exp(-x * x);
+#endif
+  c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
+#endif
   fragColor = vec4(c, base.a);
 }
 )";
@@ -112,9 +117,15 @@ void main() {
 }
 )";
 
+const char* const kPresentFs = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // The view ray per corner of the full-screen triangle: far point minus near point. For a perspective or an
 // orthographic camera it is linear across the screen, so interpolating it is exact and the fragment
-// shader only normalises it.
+// shader only normalises it. The triangle lies on the far plane, so a depth test leaves what is in front.
 const char* const kSkyVs = R"(
 uniform mat4 uInvViewProj;
 out vec3 vDir;
@@ -123,19 +134,24 @@ void main() {
   vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
   vDir = b.xyz / b.w - a.xyz / a.w;
-  gl_Position = vec4(ndc, 0.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
+// PANORAMA: the textures vary along the yaw (else they are one texel wide and u does not matter);
+// TWO_SIDES: the blend lies between the sides (else only side 1 is read, and the caller binds the side
+// that shows as side 1).
 const char* const kSkyFs = R"(
 in vec3 vDir;
 uniform sampler2D uTex1;
-uniform sampler2D uTex2;
 uniform int uHasTex1;
-uniform int uHasTex2;
 uniform vec4 uTint1;
+#ifdef TWO_SIDES
+uniform sampler2D uTex2;
+uniform int uHasTex2;
 uniform vec4 uTint2;
 uniform float uBlend;
+#endif
 out vec4 fragColor;
 const float PI = 3.14159265;
 vec4 Side(sampler2D tex, int hasTex, vec4 tint, vec2 uv) {
@@ -143,8 +159,17 @@ vec4 Side(sampler2D tex, int hasTex, vec4 tint, vec2 uv) {
 }
 void main() {
   vec3 dir = normalize(vDir);
-  vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * PI) + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / PI + 0.5);
+#ifdef PANORAMA
+  float u = atan(dir.x, dir.z) / (2.0 * PI) + 0.5;
+#else
+  float u = 0.5;
+#endif
+  vec2 uv = vec2(u, asin(clamp(dir.y, -1.0, 1.0)) / PI + 0.5);
+#ifdef TWO_SIDES
   vec4 c = mix(Side(uTex1, uHasTex1, uTint1, uv), Side(uTex2, uHasTex2, uTint2, uv), clamp(uBlend, 0.0, 1.0));
+#else
+  vec4 c = Side(uTex1, uHasTex1, uTint1, uv);
+#endif
   fragColor = vec4(c.rgb, 1.0);
 }
 )";
