@@ -1,19 +1,39 @@
 // Navigation costs: path queries per second on a graph shaped like the game's (a long strip along z
 // with houses and rocks on it, baked with the baker's settings), and one frame of 50 agents chasing a
 // moving target (planning included: each agent plans again every 0.5 s or when the target moves).
+// Then what a house the line places costs the graph, in the real game scene with its baked graph: the
+// Recast build of one tile under a house (on a worker thread in the game), swapping a built tile in
+// and numbering the graph's regions again (main thread), the main thread's share of a placement's rebuilds frame by frame, and whole frames, each
+// 16 ms after the last as at 60 frames a second, with houses put down and the graph told of them or not
+// (on a busy machine the workers may not be done in time and the frame waits for them).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "content/Content.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/nav/DestinationSetter.h"
+#include "engine/nav/GraphFormat.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/PathAgent.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/nav/PathGraph.h"
+#include "engine/nav/SceneGeometry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/line/LineGraph.h"
+#include "game/line/ObjectSpawner.h"
 
 namespace {
 
@@ -156,5 +176,166 @@ void BM_FiftyNavMeshAgentsOneFrame(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 50);
 }
 BENCHMARK(BM_FiftyNavMeshAgentsOneFrame);
+
+// ---------------------------------------------------------------- the game scene's graph updates
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+
+/// The game scene with its graph loaded and the first stretch's rebuilds done.
+struct GameScene {
+  Engine engine;
+  ObjectSpawner* spawner = nullptr;
+  PathGraph* graph = nullptr;
+
+  GameScene() {
+    Random::InitState(7);
+    Prefs::OpenTemporary();
+    Settings::Set("data.dir", DL_DATA_DIR);
+    content::RegisterScenes(engine);
+    if (!engine.LoadSceneNow(content::kGameScene)) return;
+    for (int i = 0; i < 30; ++i) engine.Step(kDt);
+    graph = PathGraph::active.get();
+    spawner = engine.scene().FindObjectOfType<ObjectSpawner>();
+    for (int i = 0; i < 600 && graph && graph->pendingUpdates() > 0; ++i) engine.Step(kDt);
+  }
+  ~GameScene() {
+    engine.Shutdown();
+    Prefs::Close();
+  }
+  bool ready() const { return graph && graph->hasGraph() && spawner && !spawner->housePrefabs.empty(); }
+  /// A house put down on the root the way the line places one.
+  SceneObject* PlaceHouse(const Vector3& at, float yaw) {
+    return engine.scene().Instantiate(spawner->housePrefabs[0], at, Quaternion::Euler(0, yaw, 0),
+                                      spawner->parrentGame.get());
+  }
+};
+
+/// The tile of the graph under p.
+void TileAt(const nav::GraphData& g, const Vector3& p, int& x, int& z) {
+  x = static_cast<int>(std::floor((p.x - g.origin[0]) / g.tileWidth));
+  z = static_cast<int>(std::floor((p.z - g.origin[2]) / g.tileDepth));
+}
+
+void BM_GraphTileBuildUnderAHouse(benchmark::State& state) {
+  GameScene game;
+  if (!game.ready()) {
+    state.SkipWithError("the game scene or its graph did not load");
+    return;
+  }
+  SceneObject* house = game.PlaceHouse({-40, 0, -1500}, 37);
+  const nav::GraphData& g = game.graph->world().data();
+  int x = 0, z = 0;
+  TileAt(g, house->transform().position(), x, z);
+  const float margin = 1.0f;
+  const Bounds box({g.origin[0] + (static_cast<float>(x) + 0.5f) * g.tileWidth, 0, g.origin[2] + (static_cast<float>(z) + 0.5f) * g.tileDepth},
+                   {g.tileWidth + 2 * margin, 1.0e4f, g.tileDepth + 2 * margin});
+  NavMeshBuildInput input;
+  nav::CollectSceneGeometry(game.engine.scene(), game.graph->updateFilter, box, input);
+  nav::GraphData grid = g;
+  grid.tiles.clear();
+  const float ymin = g.tiles.front().ymin, ymax = g.tiles.front().ymax;
+  nav::GraphTile tile;
+  std::string error;
+  for (auto _ : state)
+    if (!nav::BuildGraphTile(input, LineGraphSettings(), grid, x, z, ymin, ymax, tile, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  state.counters["triangles"] = static_cast<double>(input.triangleCount());
+  state.counters["polygons"] = static_cast<double>(tile.polyCount());
+}
+BENCHMARK(BM_GraphTileBuildUnderAHouse)->Unit(benchmark::kMillisecond);
+
+void BM_GraphTileSwapIn(benchmark::State& state) {
+  GameScene game;
+  if (!game.ready()) {
+    state.SkipWithError("the game scene or its graph did not load");
+    return;
+  }
+  nav::NavWorld& world = game.graph->world();
+  const nav::GraphTile tile = world.data().tiles[world.data().tiles.size() / 2];
+  std::string error;
+  for (auto _ : state) {
+    if (!world.SetTile(tile, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(world.regionCount());  // the next search numbers the regions again
+  }
+  state.counters["graph_polygons"] = static_cast<double>(world.data().polyCount());
+}
+BENCHMARK(BM_GraphTileSwapIn)->Unit(benchmark::kMicrosecond);
+
+/// The main thread's share of a placement's rebuilds, frame by frame: one RunUpdates call (collecting
+/// the next tiles' triangles, starting their builds, swapping in those started two calls before), with
+/// the physics world synced and the workers given time to finish between calls, as in frames at 60 a
+/// second. A house is placed and marked whenever its tiles are all in.
+void BM_GraphUpdateMainThreadPerFrame(benchmark::State& state) {
+  GameScene game;
+  if (!game.ready()) {
+    state.SkipWithError("the game scene or its graph did not load");
+    return;
+  }
+  int placements = 0, calls = 0, tiles = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    if (game.graph->pendingUpdates() == 0) {
+      const float n = static_cast<float>(placements++);
+      if (SceneObject* h = game.PlaceHouse({-60.0f + 12.0f * n, 0, -1500.0f}, 37.0f * n)) ObjectSpawner::MarkGraph(*h);
+    }
+    game.engine.System<PhysicsWorld>().SyncTransforms();  // as the frame's fixed step would
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    const Clock::time_point t0 = Clock::now();
+    tiles += game.graph->RunUpdates(PathGraph::kTilesPerFrame);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    worst = std::max(worst, s);
+    ++calls;
+  }
+  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["tiles_per_house"] = static_cast<double>(tiles) / std::max(1, placements);
+  state.counters["frames_per_house"] = static_cast<double>(calls) / std::max(1, placements);
+}
+BENCHMARK(BM_GraphUpdateMainThreadPerFrame)->UseManualTime()->Iterations(150)->Unit(benchmark::kMicrosecond);
+
+/// Frames of the game scene at 60 a second, timed on the main thread only, a house placed every third
+/// frame (its furnishing and zombies come a frame later) and marked on the graph or not: the difference
+/// is what the graph's rebuilds cost the main thread. Counters: the worst frame, and the tiles a placement
+/// marks.
+void GameSceneFrames(benchmark::State& state, bool mark) {
+  GameScene game;
+  if (!game.ready()) {
+    state.SkipWithError("the game scene or its graph did not load");
+    return;
+  }
+  double worst = 0;
+  int frames = 0, placements = 0, tiles = 0;
+  for (auto _ : state) {
+    if (frames++ % 3 == 0) {
+      SceneObject* h = game.engine.scene().Instantiate(game.spawner->housePrefabs[static_cast<size_t>(placements) % 2],
+                                                       {-60.0f + 12.0f * static_cast<float>(placements % 10), 0,
+                                                        -1500.0f - 30.0f * static_cast<float>(placements / 10 % 10)},
+                                                       Quaternion::Euler(0, 37.0f * static_cast<float>(placements), 0),
+                                                       game.spawner->parrentGame.get());
+      ++placements;
+      const int before = game.graph->pendingUpdates();
+      if (h && mark) ObjectSpawner::MarkGraph(*h);
+      tiles += game.graph->pendingUpdates() - before;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));  // the rest of a 60 Hz frame: workers run
+    const Clock::time_point t0 = Clock::now();
+    game.engine.Step(kDt);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    worst = std::max(worst, s);
+  }
+  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["tiles_per_house"] = static_cast<double>(tiles) / std::max(1, placements);
+}
+void BM_GameSceneFrameHousesPlacedGraphRebuilt(benchmark::State& state) { GameSceneFrames(state, true); }
+void BM_GameSceneFrameHousesPlacedGraphUntouched(benchmark::State& state) { GameSceneFrames(state, false); }
+BENCHMARK(BM_GameSceneFrameHousesPlacedGraphUntouched)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneFrameHousesPlacedGraphRebuilt)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,7 +33,7 @@ constexpr Color kOlive = Color::FromBytes(86, 92, 58);
 constexpr Color kFlash = Color::FromBytes(255, 220, 120);
 constexpr Color kCrate = Color::FromBytes(70, 96, 50);
 constexpr Color kBrass = Color::FromBytes(200, 160, 60);
-// A row on the HUD's top right, below the pause button and the tutorial's box, one a turret: "Turret" and
+// A row on the HUD's right edge, well below the pause button, one a turret: "Turret" and
 // the shots left, shown while the player is near that turret.
 Text& AmmoLabel(SceneObject& hud, const char* name) {
   SceneObject* group = nullptr;

@@ -36,8 +36,7 @@ constexpr Vector3 kCabBondPosition{-1.25f, 2.6f, -3.1f};
 // From a counter's display down to the ground in front of it, inside its trade zone.
 constexpr Vector3 kCounterStandOffset{0.0f, -kViewHeight, -1.2f};
 
-void PlaceCabBond(Scene& scene, const LineRig& line) {
-  Transform* parent = line.locos[line.activeTrain] ? &line.locos[line.activeTrain]->transform() : line.root1;
+void PlaceCabBond(Scene& scene, Transform* parent) {
   SceneObject& bond = scene.CreateObject("Bond (cab)", parent);
   bond.SetTag("Bond");
   bond.SetLayer(Layers::Interactive);
@@ -47,6 +46,18 @@ void PlaceCabBond(Scene& scene, const LineRig& line) {
   // Its own kinematic body, so the interaction ray names the bond and not the train it rides on.
   bond.AddComponent<Rigidbody>().SetIsKinematic(true);
   AddPrimitiveRenderer(bond, PrimitiveType::Cube, palette::Bond);
+}
+
+// One in each train's cab (both stand at the start at load): the run start switches the other train off,
+// so whichever the player chose has its bond.
+void PlaceCabBonds(Scene& scene, const LineRig& line) {
+  bool placed = false;
+  for (Loco* loco : line.locos)
+    if (loco) {
+      PlaceCabBond(scene, &loco->transform());
+      placed = true;
+    }
+  if (!placed) PlaceCabBond(scene, line.root1);
 }
 
 }  // namespace
@@ -67,7 +78,7 @@ void BuildGameScene(Scene& scene) {
   AddEnemiesToLine(lineOptions);
   LineRig line = BuildLineRig(scene, lineOptions);
   ConnectLineToPlayer(line, rig);
-  PlaceCabBond(scene, line);
+  PlaceCabBonds(scene, line);
 
   HandsRig hands;
   const SampleYard yard =
@@ -87,6 +98,7 @@ void BuildGameScene(Scene& scene) {
   // made carriable, the horse and the tutorial.
   MetaHooks hooks;
   hooks.katana = weapons.katana;
+  hooks.sound = weapons.sound;
   if (weapons.katana) hooks.katanaPickUp = weapons.katana->GetComponent<Collider>();
   hooks.turrets = encounters.portableTurrets;
   hooks.horse = BuildHorseRig(rig, line).root;

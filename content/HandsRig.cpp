@@ -7,6 +7,7 @@
 #include "content/Kit.h"
 #include "content/PlayerRig.h"
 #include "content/TradeRig.h"
+#include "content/WeaponsRig.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -144,6 +145,7 @@ HandsRig BuildHandsRig(Scene& scene, const PlayerRig& rig, Transform* worldRoot)
   trader.prefab = GunCounterItems();
   SceneObject& spawn = scene.CreateObject("GoodsPoint", &trade.transform());
   spawn.transform().SetPosition({-6.5f, 0.5f, -5});
+  spawn.transform().SetLocalEulerAngles(kGoodsLying);
   trader.pointSpawn = &spawn.transform();
   out.tradeZone = &trade;
 

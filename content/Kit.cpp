@@ -138,6 +138,12 @@ StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action) {
   return hook;
 }
 
+ActiveHook& OnActiveChange(SceneObject& object, std::function<void(bool)> action) {
+  ActiveHook& hook = object.AddComponent<ActiveHook>();
+  hook.onChange = std::move(action);
+  return hook;
+}
+
 // ---------------------------------------------------------------- audio
 
 AudioSource& AddSfxSource(SceneObject& object) {
@@ -182,7 +188,8 @@ RectTransform& Fill(RectTransform& rect, float margin) {
 Image& AddImage(SceneObject& object, Color color, const char* sprite) {
   Image& img = object.AddComponent<Image>();
   img.color = color;
-  if (sprite) img.sprite = Sprite{sprite, color};
+  // The sprite is the shape; the image's colour tints it once.
+  if (sprite) img.sprite = Sprite{sprite, Color::white()};
   return img;
 }
 

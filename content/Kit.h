@@ -140,6 +140,20 @@ class StartHook final : public Behaviour {
 };
 /// A StartHook on object with the given action.
 StartHook& OnFirstFrame(SceneObject& object, std::function<void()> action);
+/// Runs a scene binding each time its object is switched on (true) or off (false), e.g. a HUD part that
+/// belongs to one of the trains.
+class ActiveHook final : public Behaviour {
+ public:
+  std::function<void(bool)> onChange;
+  void OnEnable() override {
+    if (onChange) onChange(true);
+  }
+  void OnDisable() override {
+    if (onChange) onChange(false);
+  }
+};
+/// An ActiveHook on object with the given action.
+ActiveHook& OnActiveChange(SceneObject& object, std::function<void(bool)> action);
 
 // ---------------------------------------------------------------- audio
 
@@ -158,7 +172,7 @@ RectTransform& Ui(SceneObject& parent, const std::string& name, Vector2 anchor, 
                   Vector2 pivot = {0.5f, 0.5f});
 /// Stretches a rect over its parent's whole rect (with a margin inside each edge).
 RectTransform& Fill(RectTransform& rect, float margin = 0.0f);
-/// An image of one colour; with a sprite name, the sprite of that name and colour.
+/// An image drawn in one colour; with a sprite name, that sprite (white) tinted by the colour.
 Image& AddImage(SceneObject& object, Color color, const char* sprite = nullptr);
 
 struct TextStyle {

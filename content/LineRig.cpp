@@ -186,7 +186,8 @@ SceneObject& BuildHud(Scene& scene, TimeManager& clock, Text*& odometer) {
   SceneObject& hud = ScreenCanvas(scene, "LineHUD", 1);
 
   clock.timeText = &Label(hud, "Clock", {0.5f, 1}, {0, -80}, {240, 40}, "05:00 AM", {30});
-  clock.timeText2 = &Label(hud, "Clock2", {0.5f, 1}, {0, -120}, {240, 40}, "", {30});
+  // The second train's clock takes the first one's place; each shows only while its train is on.
+  clock.timeText2 = &Label(hud, "Clock2", {0.5f, 1}, {0, -80}, {240, 40}, "", {30});
   odometer = &Label(hud, "Odometer", {0, 1}, {120, -250}, {220, 40}, "0 м", {26});
 
   RectTransform& win = Ui(hud, "WinPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
@@ -567,6 +568,13 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
     rig.cabs[i] = trains[i].cab;
   }
   trains[1 - rig.activeTrain].object->SetActive(false);
+  const Ref<Text> clockTexts[2] = {clock.timeText, clock.timeText2};
+  for (int i = 0; i < 2; ++i) {
+    if (clockTexts[i]) clockTexts[i]->gameObject().SetActive(trains[i].object->activeSelf());
+    OnActiveChange(*trains[i].object, [text = clockTexts[i]](bool on) {
+      if (text) text->gameObject().SetActive(on);
+    });
+  }
 
   const std::shared_ptr<const Mesh> trackSide = TrackSideMesh();
   rig.rails1 = &RailPiece(scene, root1, "Rails_1", 0.0f, "Rails1", "Rails01", trackSide);
@@ -634,7 +642,13 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
 
   SceneObject& stop = Child(root2, "BufferStop", {0, 2, kFinaleStopLocalZ});
   stop.SetLayer(Layers::TrainStop);
-  stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}).SetIsTrigger(true);
+  // The trigger only cuts the power: a train at full speed rolls on v^2 / 2a before it stands. It lies that
+  // far short of the stop, so the train comes to rest before the buffer (where the finale start puts it)
+  // instead of running through the buffer and the bridge's gate into the wash.
+  const Loco& driven = *trains[0].loco;
+  const float runOut =
+      driven.deceleration > 0.0f ? driven.maxSpeed * driven.maxSpeed / (2.0f * driven.deceleration) : 0.0f;
+  stop.AddComponent<BoxCollider>(Vector3{8, 6, 2}, Vector3{0, 0, -runOut}).SetIsTrigger(true);
   Box(stop, "Frame", {0, -1, 6}, {3.4f, 2, 0.6f}, Color::red(), false);
   rig.bufferStop = &stop.transform();
 

@@ -13,7 +13,8 @@
 //   LineRoot1                   FloatingPoint (on): Loco1 (on), Loco2 (off), Rails_1, Rails_2, Station,
 //                               forts 0-4, the camp, the fire pool, StationLights (the first switchLight)
 //   LineRoot2                   FloatingPoint (off; plants: both trains, both rails, the station, the fire
-//                               pool): forts 5-8, the finale fort 9 and the BufferStop (layer 22)
+//                               pool): forts 5-8, the finale fort 9 and the BufferStop (layer 22; its
+//                               trigger a full-speed run-out short of it, so the train rests 8 before it)
 //   LineRoot3                   moved back once, at the fifth trigger (a distant mesa)
 //   TimeManager, BaseLight, Sun, Pathfinder (PathGraph), NightBots0..2 (off), LineHUD (clock, odometer,
 //   win panel)

@@ -59,9 +59,7 @@ void Shape(SceneObject& figure, const char* name, float fx, float fy, float fw, 
   r.anchorMin = {fx - fw * 0.5f, fy - fh * 0.5f};
   r.anchorMax = {fx + fw * 0.5f, fy + fh * 0.5f};
   r.sizeDelta = {0, 0};
-  Image& img = AddImage(r.gameObject(), color, round ? "PortraitCircle" : "PortraitPiece");
-  img.color = Color::white();  // the sprite carries the colour
-  img.raycastTarget = false;
+  AddImage(r.gameObject(), color, round ? "PortraitCircle" : "PortraitPiece").raycastTarget = false;
 }
 
 void BuildFigure(SceneObject& frame, int card) {

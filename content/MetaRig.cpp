@@ -10,7 +10,9 @@
 #include "content/MenuWidgets.h"
 #include "content/PlayerRig.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -36,6 +38,7 @@
 #include "game/meta/MusicSound.h"
 #include "game/meta/OptionManager.h"
 #include "game/meta/PingInternet.h"
+#include "game/meta/PrefsKeys.h"
 #include "game/meta/TimerAndPause.h"
 #include "game/player/ThirdPersonController.h"
 
@@ -111,6 +114,14 @@ MetaRig BuildMetaRig(Scene& scene, const PlayerRig& player, const LineRig& line,
   Ref<MusicSound> musicRef(&music);
   musicToggle.onValueChanged.AddListener([musicRef](bool on) { if (musicRef) musicRef->SetMusic(on); });
   soundToggle.onValueChanged.AddListener([musicRef](bool on) { if (musicRef) musicRef->SetSound(on); });
+  // After every sound change (the first frame's too): the effects sources follow the stored option.
+  Ref<AudioSource> shared(hooks.sound ? hooks.sound->GetComponent<AudioSource>() : nullptr);
+  Ref<AudioSource> hubSound = player.hub ? player.hub->sound : Ref<AudioSource>();
+  music.uEnemySound.AddListener([shared, hubSound] {
+    const bool on = Prefs::GetInt(PrefsKeys::Sound, PrefsKeys::kSwitchMissing) == 1;
+    if (shared) shared->SetEnabled(on);
+    if (hubSound) hubSound->SetEnabled(on);
+  }, &music);
   shade.gameObject().SetActive(false);
   out.pausePanel = &shade.gameObject();
   pause.panelMenu = &shade.gameObject();

@@ -11,7 +11,9 @@
 //                                NoInternetPanel/Box/Retry (off)
 //   Ads                          MerovadAds (a copy that removes itself when the menu's is kept)
 // Run-start hooks the scene fills in as those parts land: the horse, the katana with its pick-up collider,
-// the portable turrets and the tutorial (MetaHooks); until then the unlocks have nothing to switch on.
+// the portable turrets and the tutorial (MetaHooks); until then the unlocks have nothing to switch on. The
+// sound option's listeners switch the shared "Sound" source and the hub's own source with it: the weapons,
+// the explosion and the sheriff play only while those sources are enabled.
 #pragma once
 
 #include <vector>
@@ -38,6 +40,7 @@ struct MetaHooks {
   Collider* katanaPickUp = nullptr;  // switched on by GetBonusDay when the katana is unlocked
   std::vector<SceneObject*> turrets;
   Tutorial* tutorial = nullptr;
+  SceneObject* sound = nullptr;  // the "Sound"-tagged shared effects source, switched with the sound option
 };
 
 struct MetaRig {

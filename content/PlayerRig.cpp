@@ -15,6 +15,7 @@
 #include "engine/input/ActionInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -80,6 +81,9 @@ PlayerRig BuildPlayerRig(Scene& scene, const PlayerRigOptions& options) {
   cc.SetCenter({0, 0.9f, 0});
   cc.SetHeight(1.8f);
   cc.SetRadius(0.3f);
+  // Loose things (corpses, carried objects let go or fixed) never meet the body's capsule: an enemy killed
+  // at arm's length falls forward and would otherwise stay propped against the player.
+  Physics::IgnoreLayerCollision(Layers::Player, Layers::Loose);
   AmbrelInputs& inputs = player.AddComponent<AmbrelInputs>();
   rig.inputs = &inputs;
   player.AddComponent<ActionInput>();

@@ -89,9 +89,10 @@ const std::vector<Good>& PharmacyGoods() {
   return goods;
 }
 
-// A bought weapon: the weapon itself, lying under an empty root at the counter's goods point.
+// A bought weapon: the template's root is the weapon, so nothing is left behind when the hand takes it.
+// It lies on its side because the counters' goods points are turned so.
 TemplateRef WeaponGood(const std::string& name, WeaponKind kind) {
-  return MakeTemplate(name, [kind](SceneObject& r) { PlaceWeapon(r.scene(), &r, kind, {}, {0, 0, 90}); });
+  return MakeTemplate(name, [kind](SceneObject& r) { BuildWeapon(r, kind); });
 }
 
 const std::vector<Good>& GunGoods() {
@@ -314,7 +315,9 @@ void GunCounter(SceneObject& row, float at, Counters& out) {
   SceneObject& zone = TradeZone(g, "GunZone", {0, 1.5f, 0});
   Market& market = zone.AddComponent<Market>();
   market.prefab = Items(goods);
-  market.pointSpawn = &Child(g, "GoodsPoint", {1.7f, 1.3f, 0}).transform();
+  SceneObject& point = Child(g, "GoodsPoint", {1.7f, 1.3f, 0});
+  point.transform().SetLocalEulerAngles(kGoodsLying);
+  market.pointSpawn = &point.transform();
   out.gunCounter = &market;
 }
 

@@ -118,21 +118,28 @@ TutorialRig BuildTutorialRig(const PlayerRig& player, const LineRig& line, Vecto
   tutorial.Arrow = &arrow;
 
   // ---------------------------------------------------------------- the panel
+  // A compact box in the lower left, above the slots and beside Jump: it covers the ground at the player's
+  // feet, never the way ahead. Its step texts wrap onto two lines.
   SceneObject& hud = ScreenCanvas(scene, "TutorialHUD", 2);
-  Panel panel = TitledPanel(hud, "Panel", {0.5f, 1}, {0, -360}, {440, 150}, "Обучение", palette::PanelShade, 18);
+  constexpr Vector2 kPanelSize{420, 136};
+  Panel panel = TitledPanel(hud, "Panel", {0, 0}, {8 + kPanelSize.x * 0.5f, 112 + kPanelSize.y * 0.5f}, kPanelSize,
+                            "Обучение", palette::PanelShade, 16);
   out.panel = &panel.object();
   // Looking round works through the panel; only its button takes touches.
   if (Image* shade = panel.object().GetComponent<Image>()) shade->raycastTarget = false;
   for (int i = 0; i < Tutorial::kStepCount; ++i) {
-    Text& step = Label(panel.object(), "Step" + std::to_string(i), {0.5f, 1}, {0, -66}, {420, 60},
-                       kTutorialTexts[i], {24});
+    Text& step = Label(panel.object(), "Step" + std::to_string(i), {0.5f, 1}, {0, -61}, {404, 56},
+                       kTutorialTexts[i], {22});
     step.gameObject().SetActive(i == 0);
     tutorial.textTutor.emplace_back(&step);
   }
-  Text& hint = Label(panel.object(), "CoalHint", {0, 0}, {130, 26}, {240, 40}, kTutorialCoalHint,
+  Text& hint = Label(panel.object(), "CoalHint", {0, 0}, {130, 25}, {240, 38}, kTutorialCoalHint,
                      {16, TextAnchor::MiddleLeft, Color(1, 0.85f, 0.5f, 1)});
   tutorial.objTextCoal = &hint.gameObject();
-  Button& way = LabelledButton(panel.object(), "ShowWay", {1, 0}, {-80, 26}, {150, 40}, "Показать путь", {.fontSize = 18});
+  // Lighter than the panel behind it, so it reads as a button.
+  constexpr Color kWayFace = Color(0.34f, 0.27f, 0.19f, 0.95f);
+  Button& way = LabelledButton(panel.object(), "ShowWay", {1, 0}, {-82, 25}, {150, 38}, "Показать путь",
+                               {.face = kWayFace, .fontSize = 18});
   Ref<Tutorial> ref(&tutorial);
   way.onClick.AddListener([ref] { if (ref) ref->ButtonGetTutor(); });
   tutorial.objText = &panel.object();

@@ -10,8 +10,8 @@
 //   LineRoot1/Tutorial/Markers/...  Cab1 and Cab2 over the trains' cabs, Coal over the tender (all off)
 //   LineRoot1/Tutorial/Arrow        the pointer line (Arrow, LineRenderer) from the player to the target
 //   LineRoot1/TutorialBag           a 200 money bag on a crate near the start (kTutorialBag)
-//   TutorialHUD/Panel               off until the tutorial starts: Step0..Step4 (Step0 shown), CoalHint,
-//                                   ShowWay (ButtonGetTutor)
+//   TutorialHUD/Panel               a box in the lower left, off until the tutorial starts: Step0..Step4
+//                                   (Step0 shown), CoalHint, ShowWay (ButtonGetTutor)
 // The first train starts with fuel, so the coal step passes with the cab step.
 #pragma once
 

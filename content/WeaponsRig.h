@@ -38,6 +38,10 @@ enum class WeaponKind { Revolver, Rifle, Shotgun, OldPistol, Axe, Katana, Torch,
 /// A loose weapon of that kind under parent (nullptr: the scene root), at a local pose.
 SceneObject& PlaceWeapon(Scene& scene, SceneObject* parent, WeaponKind kind, Vector3 localPosition,
                          Vector3 localEuler = {});
+/// Makes o (a template's root, say) a loose weapon of that kind: its parts, collider, body and item.
+SceneObject& BuildWeapon(SceneObject& o, WeaponKind kind);
+/// The turn of a goods point that sells weapons: a bought weapon appears lying on its side.
+inline constexpr Vector3 kGoodsLying{0.0f, 0.0f, 90.0f};
 
 /// What the dynamite leaves: the blast (BarrelBoom with its own source and sound) with a flash, a
 /// fireball, smoke and debris.

@@ -117,10 +117,7 @@ ParticleSystem& MuzzleFlash(SceneObject& gun, Vector3 muzzle) {
 
 // ---------------------------------------------------------------- loose items
 
-SceneObject& LooseItem(Scene& scene, SceneObject* parent, const char* name, Vector3 at, Vector3 euler, Vector3 box,
-                       Vector3 centre, float mass) {
-  SceneObject& o = Point(scene, name, parent, at);
-  o.transform().SetLocalEulerAngles(euler);
+SceneObject& LooseItem(SceneObject& o, Vector3 box, Vector3 centre, float mass) {
   o.SetTag("Inter");
   o.SetLayer(Layers::Interactive);
   o.AddComponent<BoxCollider>(box, centre);
@@ -145,8 +142,8 @@ void GunSettings(Firearm& gun, const std::shared_ptr<const GunsData>& data, int 
   gun.hideZPosition = -0.16f;
 }
 
-SceneObject& BuildRevolver(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Revolver", at, euler, {0.05f, 0.15f, 0.33f}, {0, -0.02f, 0.08f}, 1.0f);
+SceneObject& BuildRevolver(SceneObject& o) {
+  LooseItem(o, {0.05f, 0.15f, 0.33f}, {0, -0.02f, 0.08f}, 1.0f);
   AddParts(o, {
       {"Grip", Shape::Box, {0, -0.058f, -0.032f}, {0.034f, 0.085f, 0.046f}, kGripWood, {-22, 0, 0}},
       {"Frame", Shape::Box, {0, 0.0f, 0.02f}, {0.034f, 0.056f, 0.095f}, kBlued},
@@ -167,8 +164,8 @@ SceneObject& BuildRevolver(Scene& scene, SceneObject* parent, Vector3 at, Vector
   return o;
 }
 
-SceneObject& BuildOldPistol(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "OldPistol", at, euler, {0.05f, 0.14f, 0.44f}, {0, -0.02f, 0.14f}, 1.0f);
+SceneObject& BuildOldPistol(SceneObject& o) {
+  LooseItem(o, {0.05f, 0.14f, 0.44f}, {0, -0.02f, 0.14f}, 1.0f);
   AddParts(o, {
       {"Grip", Shape::Box, {0, -0.06f, -0.045f}, {0.032f, 0.1f, 0.05f}, kDarkWood, {-28, 0, 0}},
       {"Lock", Shape::Box, {0, 0.0f, 0.01f}, {0.032f, 0.046f, 0.085f}, palette::Iron},
@@ -187,8 +184,8 @@ SceneObject& BuildOldPistol(Scene& scene, SceneObject* parent, Vector3 at, Vecto
   return o;
 }
 
-SceneObject& BuildRifle(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Rifle", at, euler, {0.06f, 0.14f, 1.12f}, {0, -0.01f, 0.3f}, 3.0f);
+SceneObject& BuildRifle(SceneObject& o) {
+  LooseItem(o, {0.06f, 0.14f, 1.12f}, {0, -0.01f, 0.3f}, 3.0f);
   AddParts(o, {
       {"Stock", Shape::Box, {0, -0.045f, -0.2f}, {0.042f, 0.095f, 0.3f}, kGripWood, {8, 0, 0}},
       {"Receiver", Shape::Box, {0, 0.0f, 0.04f}, {0.044f, 0.062f, 0.2f}, kBlued},
@@ -203,8 +200,8 @@ SceneObject& BuildRifle(Scene& scene, SceneObject* parent, Vector3 at, Vector3 e
   return o;
 }
 
-SceneObject& BuildShotgun(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Shotgun", at, euler, {0.08f, 0.15f, 0.92f}, {0, -0.01f, 0.22f}, 3.0f);
+SceneObject& BuildShotgun(SceneObject& o) {
+  LooseItem(o, {0.08f, 0.15f, 0.92f}, {0, -0.01f, 0.22f}, 3.0f);
   AddParts(o, {
       {"Stock", Shape::Box, {0, -0.05f, -0.19f}, {0.046f, 0.1f, 0.28f}, kGripWood, {10, 0, 0}},
       {"Action", Shape::Box, {0, -0.004f, 0.02f}, {0.054f, 0.064f, 0.12f}, palette::Steel},
@@ -233,8 +230,8 @@ Axe& MeleeItem(SceneObject& o, int damage, const char* swing, const char* hit) {
   return axe;
 }
 
-SceneObject& BuildAxe(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Axe", at, euler, {0.26f, 0.06f, 0.76f}, {-0.04f, 0, 0.3f}, 1.5f);
+SceneObject& BuildAxe(SceneObject& o) {
+  LooseItem(o, {0.26f, 0.06f, 0.76f}, {-0.04f, 0, 0.3f}, 1.5f);
   AddParts(o, {
       {"Handle", Shape::Cylinder, {0, 0, 0.3f}, {0.036f, 0.72f, 0.036f}, kGripWood, {90, 0, 0}},
       // The blade stands out to the left of the handle, so a raised axe shows its broad side.
@@ -246,8 +243,8 @@ SceneObject& BuildAxe(Scene& scene, SceneObject* parent, Vector3 at, Vector3 eul
   return o;
 }
 
-SceneObject& BuildKatana(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Katana", at, euler, {0.06f, 0.1f, 1.1f}, {0, 0, 0.4f}, 1.2f);
+SceneObject& BuildKatana(SceneObject& o) {
+  LooseItem(o, {0.06f, 0.1f, 1.1f}, {0, 0, 0.4f}, 1.2f);
   AddParts(o, {
       {"Grip", Shape::Cylinder, {0, 0, -0.02f}, {0.032f, 0.25f, 0.032f}, Color::FromBytes(34, 28, 36), {90, 0, 0}},
       {"Guard", Shape::Cylinder, {0, 0, 0.11f}, {0.09f, 0.014f, 0.09f}, palette::Gold, {90, 0, 0}},
@@ -257,8 +254,8 @@ SceneObject& BuildKatana(Scene& scene, SceneObject* parent, Vector3 at, Vector3 
   return o;
 }
 
-SceneObject& BuildTorch(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Torch", at, euler, {0.07f, 0.07f, 0.6f}, {0, 0, 0.24f}, 0.8f);
+SceneObject& BuildTorch(SceneObject& o) {
+  LooseItem(o, {0.07f, 0.07f, 0.6f}, {0, 0, 0.24f}, 0.8f);
   AddParts(o, {
       {"Handle", Shape::Cylinder, {0, 0, 0.22f}, {0.036f, 0.52f, 0.036f}, kGripWood, {90, 0, 0}},
       {"Wrap", Shape::Cylinder, {0, 0, 0.49f}, {0.066f, 0.11f, 0.066f}, Color::FromBytes(70, 52, 34), {90, 0, 0}},
@@ -280,6 +277,7 @@ SceneObject& BuildTorch(Scene& scene, SceneObject* parent, Vector3 at, Vector3 e
   fire.startColor = kFlame;
   fire.shapeAngle = 15.0f;
   flame.SetActive(false);
+  torch.torch = &flame;
   Ref<SceneObject> lit(&flame);
   torch.uTorch.AddListener([lit] {
     if (lit) lit->SetActive(true);
@@ -299,8 +297,8 @@ class FuseSparks : public Behaviour {
   }
 };
 
-SceneObject& BuildDynamite(Scene& scene, SceneObject* parent, Vector3 at, Vector3 euler) {
-  SceneObject& o = LooseItem(scene, parent, "Dynamite", at, euler, {0.1f, 0.09f, 0.22f}, {0, 0.01f, 0}, 0.5f);
+SceneObject& BuildDynamite(SceneObject& o) {
+  LooseItem(o, {0.1f, 0.09f, 0.22f}, {0, 0.01f, 0}, 0.5f);
   AddParts(o, {
       {"StickA", Shape::Cylinder, {-0.019f, 0, 0}, {0.036f, 0.21f, 0.036f}, kStickRed, {90, 0, 0}},
       {"StickB", Shape::Cylinder, {0.019f, 0, 0}, {0.036f, 0.21f, 0.036f}, kStickRed, {90, 0, 0}},
@@ -348,23 +346,43 @@ ParticleSystem& Burst(SceneObject& parent, const char* name, float seconds, floa
   return p;
 }
 
+const char* WeaponName(WeaponKind kind) {
+  switch (kind) {
+    case WeaponKind::Revolver: return "Revolver";
+    case WeaponKind::Rifle: return "Rifle";
+    case WeaponKind::Shotgun: return "Shotgun";
+    case WeaponKind::OldPistol: return "OldPistol";
+    case WeaponKind::Axe: return "Axe";
+    case WeaponKind::Katana: return "Katana";
+    case WeaponKind::Torch: return "Torch";
+    case WeaponKind::Dynamite: break;
+  }
+  return "Dynamite";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- public
 
-SceneObject& PlaceWeapon(Scene& scene, SceneObject* parent, WeaponKind kind, Vector3 localPosition,
-                         Vector3 localEuler) {
+SceneObject& BuildWeapon(SceneObject& o, WeaponKind kind) {
   switch (kind) {
-    case WeaponKind::Revolver: return BuildRevolver(scene, parent, localPosition, localEuler);
-    case WeaponKind::Rifle: return BuildRifle(scene, parent, localPosition, localEuler);
-    case WeaponKind::Shotgun: return BuildShotgun(scene, parent, localPosition, localEuler);
-    case WeaponKind::OldPistol: return BuildOldPistol(scene, parent, localPosition, localEuler);
-    case WeaponKind::Axe: return BuildAxe(scene, parent, localPosition, localEuler);
-    case WeaponKind::Katana: return BuildKatana(scene, parent, localPosition, localEuler);
-    case WeaponKind::Torch: return BuildTorch(scene, parent, localPosition, localEuler);
+    case WeaponKind::Revolver: return BuildRevolver(o);
+    case WeaponKind::Rifle: return BuildRifle(o);
+    case WeaponKind::Shotgun: return BuildShotgun(o);
+    case WeaponKind::OldPistol: return BuildOldPistol(o);
+    case WeaponKind::Axe: return BuildAxe(o);
+    case WeaponKind::Katana: return BuildKatana(o);
+    case WeaponKind::Torch: return BuildTorch(o);
     case WeaponKind::Dynamite: break;
   }
-  return BuildDynamite(scene, parent, localPosition, localEuler);
+  return BuildDynamite(o);
+}
+
+SceneObject& PlaceWeapon(Scene& scene, SceneObject* parent, WeaponKind kind, Vector3 localPosition,
+                         Vector3 localEuler) {
+  SceneObject& o = Point(scene, WeaponName(kind), parent, localPosition);
+  o.transform().SetLocalEulerAngles(localEuler);
+  return BuildWeapon(o, kind);
 }
 
 TemplateRef ExplosionTemplate() {

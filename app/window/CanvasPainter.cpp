@@ -45,7 +45,6 @@ ImU32 ToImColor(const Color& c) {
   return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool IsRoundSprite(const std::string& name) {
   return name.find("Circle") != std::string::npos || name.find("Round") != std::string::npos ||
@@ -363,8 +362,7 @@ void CanvasPainter::DrawAds(ImDrawList& dl, int width, int height) {
 }
 
 void CanvasPainter::DrawImage(ImDrawList& dl, const Image& image, const UIDrawItem& item, float height) {
-  const Color c = image.sprite ? Multiply(image.color, image.sprite->color) : image.color;
-  const ImU32 col = ToImColor(c);
+  const ImU32 col = ToImColor(image.drawnColor());
   if ((col & IM_COL32_A_MASK) == 0) return;
   const float fill = image.drawnFillAmount();
   if (!(fill > 0.0f)) return;

@@ -23,6 +23,13 @@ inline uint16_t AreaFlag(int area) { return static_cast<uint16_t>(1u << (area & 
 
 /// Validates the graph again (Detour must never see an unchecked index), then builds the mesh: one Detour
 /// tile per graph tile, made by dtCreateNavMeshData. nullptr and a reason on failure.
+/// The mesh has room for tiles rebuilt later: up to TileCapacity tiles of up to PolygonCapacity polygons.
 DetourMeshPtr CreateDetourMesh(const GraphData& graph, std::string& error);
+/// Tiles the mesh of this graph holds at most: its tile count rounded up to a power of two.
+int TileCapacity(const GraphData& graph);
+/// Polygons a tile of the mesh may have: all that the tile bits leave of a 32-bit reference.
+int PolygonCapacity(const GraphData& graph);
+/// Detour tile data of a validated tile of graph (dtCreateNavMeshData; the caller owns data, dtFree).
+bool CreateDetourTile(const GraphData& graph, const GraphTile& tile, unsigned char*& data, int& size);
 
 }  // namespace dl::nav

@@ -16,8 +16,7 @@ namespace {
 constexpr float kMaxCoordinate = 1.0e6f;  // keeps Detour's float-to-int quantisation in range
 constexpr float kMinCell = 0.01f;
 constexpr float kMaxCell = 100.0f;
-constexpr int kMaxRefBits = 22;
-constexpr uint8_t kAnyBoundaryEdge = 0x01 | 0x04 | 0x10;  // the "boundary" bit of each edge's 2-bit flags  // 32-bit polygon refs keep at least 10 bits of salt
+constexpr uint8_t kAnyBoundaryEdge = 0x01 | 0x04 | 0x10;  // the "boundary" bit of each edge's 2-bit flags
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
   std::array<uint32_t, 256> t{};
@@ -312,6 +311,12 @@ void GraphData::TileBounds(const GraphTile& t, float bmin[3], float bmax[3]) con
   bmax[2] = origin[2] + static_cast<float>(t.y + 1) * tileDepth;
 }
 
+bool ValidateGraphTile(const GraphData& graph, const GraphTile& tile, std::string& error) {
+  if (ValidateTile(graph, 0, tile, error)) return true;
+  error = "tile (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) + ")" + error.substr(Tile(0).size() - 2);
+  return false;
+}
+
 int GraphData::polyCount() const {
   int n = 0;
   for (const auto& t : tiles) n += t.polyCount();
@@ -365,7 +370,7 @@ bool ValidateGraph(const GraphData& g, std::string& error) {
     }
     maxPolys = std::max(maxPolys, static_cast<uint32_t>(t.polyCount()));
   }
-  if (BitsFor(static_cast<uint32_t>(std::max<size_t>(1, g.tiles.size()))) + BitsFor(maxPolys) > kMaxRefBits) {
+  if (BitsFor(static_cast<uint32_t>(std::max<size_t>(1, g.tiles.size()))) + BitsFor(maxPolys) > kGraphMaxRefBits) {
     error = "the graph has too many tiles and polygons per tile for 32-bit polygon references";
     return false;
   }

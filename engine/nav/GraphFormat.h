@@ -61,6 +61,8 @@ inline constexpr int kGraphMaxAreas = 16;
 inline constexpr int kGraphMaxTiles = 1 << 14;
 inline constexpr uint16_t kGraphNullIndex = 0xFFFF;
 inline constexpr uint16_t kGraphPortalFlag = 0x8000;
+/// Bits a 32-bit polygon reference spends on the tile and the polygon; the salt keeps the other 10.
+inline constexpr int kGraphMaxRefBits = 22;
 
 struct GraphTile {
   int32_t x = 0, y = 0;
@@ -94,6 +96,10 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 
 /// Checks every count, index and number of the data (what Detour would otherwise trust).
 bool ValidateGraph(const GraphData& graph, std::string& error);
+
+/// Checks one tile against the graph's grid and agent the way ValidateGraph checks each of its tiles
+/// (not whether the graph has room for it).
+bool ValidateGraphTile(const GraphData& graph, const GraphTile& tile, std::string& error);
 
 /// The file bytes of a valid graph (see the layout above).
 std::vector<uint8_t> EncodeGraph(const GraphData& graph);

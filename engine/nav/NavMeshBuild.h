@@ -47,9 +47,17 @@ struct NavMeshBuildSettings {
 
 namespace nav {
 struct GraphData;
+struct GraphTile;
 /// Builds the graph. False with a reason (settings out of range, no triangles, too big) on failure.
 bool BuildGraph(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings, GraphData& out,
                 std::string& error);
+/// Builds tile (x, z) of grid's tile grid from the triangles, as BuildGraph builds each of its tiles, with
+/// the tile's height range ymin..ymax (a graph built by BuildGraph gives all its tiles one range). The
+/// settings must match the grid (cell size and height, tile size). True with out's polygons, none when
+/// nothing in the tile is walkable; false with a reason on failure. Only grid's grid is read (its tiles
+/// may be left out), and nothing is logged (bad triangles are skipped silently): it may run on any thread.
+bool BuildGraphTile(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings, const GraphData& grid,
+                    int x, int z, float ymin, float ymax, GraphTile& out, std::string& error);
 }  // namespace nav
 
 }  // namespace dl

@@ -1,11 +1,13 @@
 #include "engine/nav/NavWorld.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "engine/nav/DetourMath.h"
@@ -50,6 +52,13 @@ struct NavWorld::Impl {
   std::vector<int> tileFirst;
   std::vector<int> region;
   int regions = 0;
+  bool regionsStale = false;  // tiles were set since the regions were numbered
+
+  void EnsureRegions() {
+    if (!regionsStale || !mesh) return;
+    regionsStale = false;
+    NumberRegions();
+  }
 
   int Index(dtPolyRef ref) const {
     if (!mesh || ref == 0) return -1;
@@ -147,6 +156,7 @@ void NavWorld::Clear() {
   impl_->tileFirst.clear();
   impl_->region.clear();
   impl_->regions = 0;
+  impl_->regionsStale = false;
   data_ = GraphData{};
   ++generation_;
 }
@@ -165,6 +175,52 @@ bool NavWorld::Load(GraphData data, std::string& error) {
   impl_->NumberRegions();
   data_ = std::move(data);
   ++generation_;
+  return true;
+}
+
+bool NavWorld::SetTile(GraphTile tile, std::string& error) {
+  if (!loaded()) {
+    error = "no graph is loaded";
+    return false;
+  }
+  dtNavMesh& m = *impl_->mesh;
+  const bool remove = tile.areas.empty();
+  unsigned char* blob = nullptr;
+  int size = 0;
+  if (!remove) {
+    if (!ValidateGraphTile(data_, tile, error)) return false;
+    if (tile.polyCount() > m.getParams()->maxPolys) {
+      error = "the tile has " + std::to_string(tile.polyCount()) + " polygons; the graph has room for " +
+              std::to_string(m.getParams()->maxPolys) + " a tile";
+      return false;
+    }
+    if (!CreateDetourTile(data_, tile, blob, size)) {
+      error = "Detour could not build the tile";
+      return false;
+    }
+  }
+  auto same = [&](const GraphTile& t) { return t.x == tile.x && t.y == tile.y; };
+  const auto old = std::find_if(data_.tiles.begin(), data_.tiles.end(), same);
+  if (const dtTileRef ref = m.getTileRefAt(tile.x, tile.y, 0)) m.removeTile(ref, nullptr, nullptr);
+  if (!remove && dtStatusFailed(m.addTile(blob, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(blob);
+    // Put the old tile back: it was valid a moment ago.
+    if (old != data_.tiles.end() && CreateDetourTile(data_, *old, blob, size) &&
+        dtStatusFailed(m.addTile(blob, size, DT_TILE_FREE_DATA, 0, nullptr)))
+      dtFree(blob);
+    impl_->regionsStale = true;
+    error = "the graph has no room for another tile";
+    return false;
+  }
+  if (remove) {
+    if (old != data_.tiles.end()) data_.tiles.erase(old);
+  } else if (old != data_.tiles.end()) {
+    *old = std::move(tile);
+  } else {
+    data_.tiles.push_back(std::move(tile));
+  }
+  impl_->regionsStale = true;
+  ++tileRevision_;
   return true;
 }
 
@@ -188,6 +244,7 @@ bool NavWorld::FindNearestInRegion(const Vector3& center, const Vector3& halfExt
                                    PolyRef& ref, Vector3& nearest) const {
   ref = 0;
   if (!loaded() || region < 0 || !IsQueryPoint(center) || !halfExtents.IsFinite()) return false;
+  impl_->EnsureRegions();
   float c[3], e[3];
   ToDt(center, c);
   ToDt(halfExtents, e);
@@ -202,11 +259,15 @@ bool NavWorld::FindNearestInRegion(const Vector3& center, const Vector3& halfExt
 
 int NavWorld::RegionOf(PolyRef ref) const {
   if (!IsValid(ref)) return -1;
+  impl_->EnsureRegions();
   const int n = impl_->Index(ref);
   return n < 0 ? -1 : impl_->region[static_cast<size_t>(n)];
 }
 
-int NavWorld::regionCount() const { return impl_->regions; }
+int NavWorld::regionCount() const {
+  impl_->EnsureRegions();
+  return impl_->regions;
+}
 
 bool NavWorld::FindPath(PolyRef startRef, const Vector3& start, PolyRef endRef, const Vector3& end, uint16_t flags,
                         std::vector<Vector3>& corners, bool& partial, int maxIterations) {

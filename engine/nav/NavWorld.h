@@ -5,6 +5,9 @@
 // Regions: the graph's connected parts (polygons joined by a shared edge, whatever their areas), numbered
 // at load. A search never leaves its start's region, so a goal in another one is unreachable: the agents
 // aim at the nearest point of their own region instead of searching the whole graph in vain.
+// SetTile swaps one tile while the graph is in use (the graph follows what the scene places and moves):
+// the polygons of the old tile go away, so holders of refs into it must check IsValid; the generation
+// stays, and the regions are numbered again when next asked for (once however many tiles were set).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +48,12 @@ class NavWorld {
   bool loaded() const;
   uint32_t generation() const { return generation_; }
   const GraphData& data() const { return data_; }
+  /// Puts tile in the place of the graph's tile at its cell (tile.x, tile.y), or adds it there; a tile
+  /// without polygons removes the cell's tile. The tile is checked first (GraphFormat's rules, and the
+  /// room the mesh was made with: see CreateDetourMesh). False with a reason, the graph unchanged.
+  bool SetTile(GraphTile tile, std::string& error);
+  /// Counts the tiles set since the world was made.
+  uint32_t tileRevision() const { return tileRevision_; }
 
   /// Nearest polygon within the box center +- halfExtents; false when none.
   bool FindNearest(const Vector3& center, const Vector3& halfExtents, uint16_t flags, PolyRef& ref,
@@ -74,6 +83,7 @@ class NavWorld {
   std::unique_ptr<Impl> impl_;
   GraphData data_;
   uint32_t generation_ = 0;
+  uint32_t tileRevision_ = 0;
   SearchStats stats_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/PathAgent.h"
+#include "engine/nav/PathGraph.h"
 
 namespace dl {
 
@@ -42,6 +43,7 @@ void NavigationSystem::Unregister(PathAgent& agent) { Remove(pathAgents_, &agent
 void NavigationSystem::OnAfterRoutines() {
   // Stepping only moves transforms (no handler runs), so the lists cannot change underneath.
   const float dt = Time::deltaTime();
+  if (PathGraph* graph = PathGraph::active.get()) graph->RunUpdates(PathGraph::kTilesPerFrame);
   for (size_t i = 0; i < navAgents_.size(); ++i) navAgents_[i]->NavStep(dt);
   due_.clear();
   for (PathAgent* a : pathAgents_)

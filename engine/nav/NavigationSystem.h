@@ -6,6 +6,7 @@
 // PathAgents' searches take turns: of those that want one, at most kSearchesPerFrame are run each frame,
 // the longest waiting first (then in their order), before any agent moves. Each agent gets the phase of
 // its timed replans as it registers, spread evenly over the replan period by the order of arrival.
+// First of all each frame, the active PathGraph rebuilds up to PathGraph::kTilesPerFrame marked tiles.
 #pragma once
 
 #include <memory>

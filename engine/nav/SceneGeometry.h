@@ -13,10 +13,21 @@
 // CollectTreeGeometry takes one tree the same way as it will stand once its root is switched on, where it
 // stands now: the root's own state and its parents' do not count, objects switched off inside the tree
 // do. For a piece the game shows later at the place it already stands in (a switched-off building).
+//
+// The forms with a box take only the colliders whose world bounds meet the box seen from above (x and z):
+// what a rebuild of one stretch of a graph needs. They ask the physics world's broadphase for the
+// candidates (the scene of the current engine; without a physics world they look at every collider), so
+// their cost follows what stands there, not the size of the scene; the order is the same. The broadphase
+// holds the colliders as of the physics world's last sync (PhysicsWorld::StaticCollidersInBox, which
+// leaves the simulation alone): what changed since, it finds only after the next one.
+// StandingBounds lists the world bounds of the colliders that count in root's tree as it stands now
+// (nothing when root is not active): where a change to that tree can touch a graph.
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/nav/NavMeshBuild.h"
 #include "engine/scene/Layers.h"
 
@@ -34,8 +45,12 @@ struct GeometryFilter {
 /// Appends the triangles of the scene's standing colliders on layers to out. Returns the colliders used.
 int CollectSceneGeometry(const Scene& scene, LayerMask layers, NavMeshBuildInput& out);
 int CollectSceneGeometry(const Scene& scene, const GeometryFilter& filter, NavMeshBuildInput& out);
+int CollectSceneGeometry(const Scene& scene, const GeometryFilter& filter, const Bounds& within,
+                         NavMeshBuildInput& out);
 /// The standing colliders of root's tree as it stands switched on. Returns the colliders used.
 int CollectTreeGeometry(const SceneObject& root, const GeometryFilter& filter, NavMeshBuildInput& out);
+/// Appends the world bounds of the standing colliders of root's tree as it stands; returns how many.
+int StandingBounds(const SceneObject& root, const GeometryFilter& filter, std::vector<Bounds>& out);
 
 }  // namespace nav
 }  // namespace dl

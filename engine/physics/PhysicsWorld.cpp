@@ -360,6 +360,7 @@ void PhysicsWorld::OnSceneUnloading() {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+uint64_t PhysicsWorld::syncCalls() const { return impl_->syncCalls; }
 
 void PhysicsWorld::StepSimulationOnly(float dt) { impl_->world.stepSimulation(dt, 0); }
 

@@ -68,6 +68,12 @@ class PhysicsWorld final : public EngineSystem {
   void OverlapSphere(const Vector3& center, float radius, LayerMask layerMask, QueryTriggerInteraction qti,
                      std::vector<Collider*>& out);
   bool CheckSphere(const Vector3& center, float radius, LayerMask layerMask, QueryTriggerInteraction qti);
+  /// The solid colliders of no body (what stands still: no trigger, no body part, no controller) whose
+  /// bounds as the broadphase keeps them (a little wider than the shape) meet the box, in first-enabled
+  /// order; out is cleared first. Finds what may stand in a region without visiting every collider. It
+  /// reads the world as of its last sync and does not sync (so it never changes what the simulation
+  /// does): a collider switched on or moved since is not found where it now is; one switched off is gone.
+  void StaticCollidersInBox(const Bounds& box, std::vector<Collider*>& out);
   /// The buffer forms: the first min(count, capacity) results; no allocation once the world's scratch grew.
   int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, RaycastHit* results, int capacity,
                       float maxDistance, LayerMask layerMask, QueryTriggerInteraction qti);
@@ -86,6 +92,9 @@ class PhysicsWorld final : public EngineSystem {
 
   /// Copies transforms moved since the last copy to Bullet (cheap when nothing moved).
   void SyncTransforms();
+  /// Counts the syncs (each fixed step, each query, SyncTransforms), those with nothing to copy included:
+  /// once it has grown past a value taken earlier, whatever changed before then is in the world.
+  uint64_t syncCalls() const;
 
   // ---- diagnostics and benchmarks ----
   /// Bullet's bare step (no sync, no write-back, no events): the baseline the benchmarks compare with.

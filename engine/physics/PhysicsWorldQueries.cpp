@@ -152,6 +152,20 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
   btVector3 point{0, 0, 0};
 };
 
+// Static colliders whose broadphase box meets the query box.
+struct StaticInBox final : btBroadphaseAabbCallback {
+  explicit StaticInBox(std::vector<ColliderRec*>& out) : found(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    Entry* e = ProxyEntry(proxy);
+    if (e && e->kind == EntryKind::Collider) {
+      auto* r = static_cast<ColliderRec*>(e);
+      if (r->role == Role::Static && r->collider) found.push_back(r);
+    }
+    return true;
+  }
+  std::vector<ColliderRec*>& found;
+};
+
 bool ValidQuery(const char* what, const Vector3& a, const Vector3& b, float c, float d = 0.0f) {
   if (a.IsFinite() && b.IsFinite() && !std::isnan(c) && std::isfinite(d)) return true;
   Log::Warning(std::string("Physics.") + what + ": ignored a query with a non-finite value");
@@ -234,7 +248,7 @@ void WorldImpl::GatherOverlaps(const btVector3& center, float radius, LayerMask 
   OverlapCallback cb(*this, probeObject.get(), mask, triggers, overlapScratch);
   world.contactTest(probeObject.get(), cb);
   std::sort(overlapScratch.begin(), overlapScratch.end(),
-            [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+            [](const physics_detail::ColliderRec* a, const physics_detail::ColliderRec* b) { return a->serial < b->serial; });
   overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end()), overlapScratch.end());
 }
 
@@ -329,6 +343,19 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask 
   auto& w = *impl_;
   w.Sync();
   w.GatherOverlaps(ToBt(center), radius, layerMask, w.HitsTriggers(qti));
+  out.reserve(w.overlapScratch.size());
+  for (auto* r : w.overlapScratch) out.push_back(r->collider);
+}
+
+void PhysicsWorld::StaticCollidersInBox(const Bounds& box, std::vector<Collider*>& out) {
+  out.clear();
+  if (!physics_detail::ValidQuery("StaticCollidersInBox", box.center, box.extents, 0)) return;
+  auto& w = *impl_;
+  w.overlapScratch.clear();
+  physics_detail::StaticInBox cb(w.overlapScratch);
+  w.broadphase.aabbTest(ToBt(box.min()), ToBt(box.max()), cb);
+  std::sort(w.overlapScratch.begin(), w.overlapScratch.end(),
+            [](const physics_detail::ColliderRec* a, const physics_detail::ColliderRec* b) { return a->serial < b->serial; });
   out.reserve(w.overlapScratch.size());
   for (auto* r : w.overlapScratch) out.push_back(r->collider);
 }

@@ -404,6 +404,7 @@ void WorldImpl::SyncLayer(ColliderRec& r) {
 }
 
 void WorldImpl::Sync() {
+  ++syncCalls;
   if (!engine) return;
   Scene& scene = engine->scene();
   const uint64_t hv = scene.hierarchyVersion();

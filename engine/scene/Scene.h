@@ -92,6 +92,8 @@ class Scene {
     for (const Component* c : found) out.push_back(dynamic_cast<T*>(const_cast<Component*>(c)));
     return out;
   }
+  /// Object creation order, then component order: the order FindObjectsOfType returns them in.
+  static bool CreatedBefore(const Component& a, const Component& b) { return Earlier(a, b); }
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
   /// An active object by name, or by path from a root ("HUD/Buttons/Interact").

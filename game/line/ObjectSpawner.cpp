@@ -61,7 +61,10 @@ void ObjectSpawner::DisableAllSpawnedObjects() {
   }
   const std::vector<Ref<SceneObject>>& list = _ObjectSpawner->spawnedObjects;
   for (size_t i = list.size(); i-- > 0;)
-    if (list[i]) list[i]->SetActive(false);
+    if (list[i]) {
+      MarkGraph(*list[i]);
+      list[i]->SetActive(false);
+    }
 }
 
 // ---------------------------------------------------------------- advancing the line
@@ -102,11 +105,16 @@ void ObjectSpawner::ChangeOverToSecondRoot() {
   if (_HeadTrigger) _HeadTrigger->parrentGame = _HeadTrigger->parrentGame2;
   else Log::Warning("ObjectSpawner: _HeadTrigger is not set; the rails keep their world root");
 
-  if (parrentGame3) parrentGame3->SetPosition(parrentGame3->position() - Vector3{0, 0, kWorldShift});
+  if (parrentGame3) {
+    MarkGraph(parrentGame3->gameObject());
+    parrentGame3->SetPosition(parrentGame3->position() - Vector3{0, 0, kWorldShift});
+    MarkGraph(parrentGame3->gameObject());
+  }
 }
 
 void ObjectSpawner::ShowFinale() {
   SetFortOn(kFinaleFort);
+  // The finale's ground lies where the ordinary one lay, so the graph's ground stays as it is.
   if (plane) plane->SetActive(false);
   if (rails) rails->SetActive(false);
   if (planeFinalOn) planeFinalOn->SetActive(true);
@@ -118,7 +126,10 @@ void ObjectSpawner::ParrentTransform() {
   if (!parrentGame) {
     Log::Error("ObjectSpawner: parrentGame is not set; the world does not move");
   } else {
+    // Out of the graph where it stood, into it where it lands.
+    MarkGraph(parrentGame->gameObject());
     parrentGame->SetPosition(parrentGame->position() - Vector3{0, 0, kWorldShift});
+    MarkGraph(parrentGame->gameObject());
   }
   if (locoSmoke == 0 && smokeParticles) {
     smokeParticles->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -133,8 +144,10 @@ void ObjectSpawner::SetFortOn(int index) {
                  "); none is switched on");
     return;
   }
-  if (const Ref<SceneObject>& fort = fortOn[static_cast<size_t>(index)]) fort->SetActive(true);
-  else Log::Warning("ObjectSpawner: fortOn[" + std::to_string(index) + "] is empty");
+  if (const Ref<SceneObject>& fort = fortOn[static_cast<size_t>(index)]) {
+    fort->SetActive(true);
+    MarkGraph(*fort);
+  } else Log::Warning("ObjectSpawner: fortOn[" + std::to_string(index) + "] is empty");
 }
 
 // ---------------------------------------------------------------- the stretch
@@ -261,7 +274,10 @@ void ObjectSpawner::Place(const TemplateRef& prefab, const Vector3& position, fl
   if (!root) WarnOnce("ObjectSpawner: parrentGame is not set; scenery is placed at the scene root");
   SceneObject* obj = scene().Instantiate(prefab, position, Quaternion::Euler(0.0f, yaw, 0.0f), root);
   occupiedPoints.insert(index);
-  if (obj) spawnedObjects.emplace_back(obj);
+  if (obj) {
+    spawnedObjects.emplace_back(obj);
+    MarkGraph(*obj);
+  }
 }
 
 namespace {

@@ -10,8 +10,10 @@
 // and the station); at the eighth it moves once more and switches to the finale. posPoint changes only
 // inside the stretch routine, so two triggers within 0.1 s dress two stretches.
 //
-// When created it starts loading the pathfinding graph (ObjectSpawnerGraph.cpp). Kept virtual so tests
-// can record the call through a subclass.
+// When created it starts loading the pathfinding graph (ObjectSpawnerGraph.cpp). The graph then follows the
+// line: what is placed, a fort shown, the world roots before and after each move, and what
+// DisableAllSpawnedObjects switches off, are marked on it for a rebuild (PathGraph::UpdateGraphsFor).
+// Kept virtual so tests can record the call through a subclass.
 #pragma once
 
 #include <memory>
@@ -143,6 +145,8 @@ class ObjectSpawner : public Behaviour {
   /// folder already starts with "file://" or "jar:file://".
   static std::string GraphUrl(std::string_view folder, std::string_view file);
   const std::string& graphFile() const { return graphFiles; }
+  /// Marks where tree's standing colliders are on the active graph, for a rebuild (none: nothing).
+  static void MarkGraph(const SceneObject& tree);
 
  private:
   /// An integer from a to b, both ends included, from the spawner's own generator.

@@ -1,5 +1,7 @@
 // The line spawner's graph load: the pathfinding graph ships pre-built in the read-only data folder and is
 // loaded into the scene's active PathGraph once, in the creation phase. Nothing is retried.
+// From then on the spawner has the graph rebuilt where it places, shows and moves things (MarkGraph), with
+// the filter the graph was baked through.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/scene/SceneObject.h"
+#include "game/line/LineGraph.h"
 #include "game/line/ObjectSpawner.h"
 
 namespace dl {
@@ -43,8 +47,18 @@ Routine ObjectSpawner::LoadGraphAsync() {
   Log::Info(Format("Память после очистки: {0} байт", Memory::TotalAllocatedBytes()));
   // A bad file is reported by the graph itself (and leaves it cleared); it is not a success.
   if (!graph->DeserializeGraphs(data)) co_return;
+  graph->updateFilter = LineGraphFilter(scene());
+  graph->updateMaxSlope = LineGraphSettings().agentMaxSlope;
+  graph->updateMinRegionArea = LineGraphSettings().minRegionArea;
+  // Whatever was placed before the graph came is not in it.
+  for (const Ref<SceneObject>& placed : spawnedObjects)
+    if (placed) graph->UpdateGraphsFor(*placed);
   Log::Info("Десериализация завершена");
   Log::Info("Граф успешно загружен: " + graphFiles);
+}
+
+void ObjectSpawner::MarkGraph(const SceneObject& tree) {
+  if (PathGraph* graph = PathGraph::active.get()) graph->UpdateGraphsFor(tree);
 }
 
 }  // namespace dl

@@ -24,6 +24,7 @@ class AudioSource;
 class Button;
 class Collider;
 class Rigidbody;
+class SceneObject;
 class Transform;
 
 class Axe : public Behaviour, public IItem {
@@ -40,6 +41,8 @@ class Axe : public Behaviour, public IItem {
   AudioClipRef clipDamage;  // a hit
   /// Raised each time the item is selected, and by TorchFire.
   Event<> uTorch;
+  Ref<SceneObject> torch;         // read by nothing
+  float delayBeforeSound = 2.0f;  // read by nothing
 
   // ---- state ----
   float speedShoot = 0.0f;

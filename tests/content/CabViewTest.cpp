@@ -111,25 +111,37 @@ TEST_F(CabView, FromTheStartTheViewIsTheLineAheadNotAWall) {
   EXPECT_GT(Nearest(ahead, name), 10.0f) << name;
 }
 
-TEST_F(CabView, TheFirstETakesTheBondAheadTheSecondBoardsTheCab) {
-  Interactive& hub = Only<Interactive>();
-  TriggerCarInput& cab = Get<TriggerCarInput>("LineRoot1/Loco1/Cab");
-  EXPECT_FLOAT_EQ(hub.rayDistance, 2.3f);
-  ASSERT_TRUE(hub.hitObject);
-  EXPECT_EQ(hub.hitObject->tag(), "Bond");
-  const int bonds = Prefs::GetInt("Bond", 0);
-  Press(KeyCode::E);
-  EXPECT_EQ(Prefs::GetInt("Bond", 0), bonds + 1);
-  Step();
-  ASSERT_TRUE(hub.hitObject);
-  EXPECT_EQ(hub.hitObject.get(), &cab.gameObject());
-  ASSERT_TRUE(cab.col);
-  EXPECT_TRUE(cab.col->isTrigger()) << "the cab is met by the ray but never walked into";
-  Press(KeyCode::E);
-  EXPECT_TRUE(Train().isLoco);
-  ThirdPersonController& body = Only<ThirdPersonController>();
-  EXPECT_TRUE(body.isInter);
-  EXPECT_EQ(body.transform().position(), cab.poinInput->position());
+TEST_F(CabView, OnEitherTrainTheFirstETakesTheBondAheadTheSecondBoardsTheCab) {
+  for (int train = 1; train <= 2; ++train) {
+    SCOPED_TRACE("train " + std::to_string(train));
+    if (train == 2) {
+      // Chosen in the menu: the run start switches the first train off and the second on.
+      Prefs::SetInt("TrainPlay", 1);
+      ASSERT_TRUE(engine.LoadSceneNow(content::kGameScene));
+      Step(3);
+      Prefs::DeleteKey("TrainPlay");
+    }
+    const std::string path = "LineRoot1/Loco" + std::to_string(train);
+    ASSERT_TRUE(Obj(path).activeInHierarchy());
+    TriggerCarInput& cab = Get<TriggerCarInput>(path + "/Cab");
+    Interactive& hub = Only<Interactive>();
+    EXPECT_FLOAT_EQ(hub.rayDistance, 2.3f);
+    ASSERT_TRUE(hub.hitObject);
+    EXPECT_EQ(hub.hitObject->tag(), "Bond");
+    const int bonds = Prefs::GetInt("Bond", 0);
+    Press(KeyCode::E);
+    EXPECT_EQ(Prefs::GetInt("Bond", 0), bonds + 1);
+    Step();
+    ASSERT_TRUE(hub.hitObject);
+    EXPECT_EQ(hub.hitObject.get(), &cab.gameObject());
+    ASSERT_TRUE(cab.col);
+    EXPECT_TRUE(cab.col->isTrigger()) << "the cab is met by the ray but never walked into";
+    Press(KeyCode::E);
+    EXPECT_TRUE(Get<Loco>(path).isLoco);
+    ThirdPersonController& body = Only<ThirdPersonController>();
+    EXPECT_TRUE(body.isInter);
+    EXPECT_EQ(body.transform().position(), cab.poinInput->position());
+  }
 }
 
 TEST_F(CabView, SeatedTheDialsFaceTheDriverCloseEnoughToReadAndTheLineShowsAhead) {

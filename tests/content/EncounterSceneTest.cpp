@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/EncounterRig.h"
 #include "content/LineRig.h"
+#include "content/WeaponsRig.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
@@ -242,6 +243,38 @@ TEST_F(EncounterScene, TheFinaleStartLaysTheLineOutAsAfterTheEighthTriggerWithTh
   EXPECT_EQ(Obj("LineHUD/BridgeTimer").GetComponent<Text>()->text, "03:59");
   EXPECT_EQ(Plays("BridgeHorn"), 1);
   EXPECT_EQ(scene().FindObjectOfType<ObjectSpawner>(true)->posPoint, stretches);
+}
+
+TEST_F(EncounterScene, AtTheBridgeTheRayLosingWhatItRestedOnHidesTheButtonButEStillStartsTheDefence) {
+  Load("finale");
+  FinalBattle& bridge = Get<FinalBattle>("LineRoot2/FinalFort/Bridge/BridgeTrigger");
+  Interactive& hub = *scene().FindObjectOfType<Interactive>();
+  ASSERT_TRUE(hub.enabled());
+  Player().transform().SetPosition(bridge.transform().position() + Vector3{1.5f, -2.0f, 0});
+  Step(3);
+  ASSERT_TRUE(bridge.isReady);
+  ASSERT_TRUE(hub.IsButtonShown(Interactive::kBtnInteract));
+
+  // A revolver lying in the view: the ray rests on it, then it is gone from the ray.
+  SceneObject& gun = content::PlaceWeapon(scene(), nullptr, content::WeaponKind::Revolver,
+                                          hub.transform().position() + hub.transform().forward() * 1.2f);
+  Step();
+  ASSERT_EQ(hub.hitObject.get(), &gun);
+  gun.transform().SetPosition(hub.transform().position() + Vector3{0, 0, -30});
+  Step();
+  EXPECT_EQ(hub.hitObject.get(), nullptr);
+  EXPECT_FALSE(hub.IsButtonShown(Interactive::kBtnInteract)) << "the ray hides it, trigger or not";
+  EXPECT_TRUE(hub.isBridge);
+  EXPECT_TRUE(bridge.isReady);
+  EXPECT_FALSE(bridge.isTurn);
+
+  Input::SetKeyState(KeyCode::E, true);
+  Step();
+  Input::SetKeyState(KeyCode::E, false);
+  Step();
+  EXPECT_TRUE(bridge.isTurn);
+  EXPECT_EQ(Plays("BridgeHorn"), 1);
+  EXPECT_NE(hub.objHand[1].get(), &gun) << "E with nothing in the ray takes nothing";
 }
 
 TEST_F(EncounterScene, AnUnknownStartIsLoggedAndTheRunStartsAtTheStart) {

@@ -1,5 +1,6 @@
 // The game scene's HUD as a player sees it: bars that fill to their value, a top row whose pieces do not
-// overlap on phone-shaped screens, and a health number that never shows below zero.
+// overlap on phone-shaped screens, a health number that never shows below zero, and a tutorial box that
+// leaves the view and the controls free.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +82,39 @@ TEST_F(GameHud, TheHealthNumberSitsOnItsBarAndNeverShowsBelowZero) {
   EXPECT_EQ(Get<Text>("HUD/HealthValue").text, "0");
   StepSeconds(4);  // past the death wait: the body is gone, the number stays at zero
   EXPECT_EQ(Get<Text>("HUD/HealthValue").text, "0");
+}
+
+TEST_F(GameHud, TheTutorialBoxKeepsClearOfTheViewsMiddleAndOfEveryControl) {
+  ASSERT_TRUE(Obj("TutorialHUD/Panel").activeInHierarchy()) << "a first run shows it";
+  std::vector<std::string> controls = {"HUD/Jump", "HUD/Sprint", "HUD/Texts/Money", "MetaHUD/Portrait",
+                                       "MetaHUD/PauseButton", "HUD/HealthSlider"};
+  for (int k = 1; k <= 8; ++k) controls.push_back("HUD/Slots/Slot" + std::to_string(k));
+  for (const char* b : {"Interact", "Sack", "Reload", "Drag", "Fix", "Attack", "Dismount", "Drop"})
+    controls.push_back(std::string("HUD/Buttons/") + b);
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  };
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{540, 960}, Size{720, 1280}, Size{540, 1170}, Size{1080, 2400}}) {
+    Screen::SetSize(s.w, s.h);
+    const std::string at = " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+    const Rect box = Get<RectTransform>("TutorialHUD/Panel").screenRect();
+    EXPECT_GE(box.xMin(), 0.0f) << at;
+    EXPECT_GE(box.yMin(), 0.0f) << at;
+    // The middle of the view, where the way ahead and the crosshair are, stays open.
+    const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+    EXPECT_FALSE(overlap(box, Rect(w * 0.3f, h * 0.3f, w * 0.4f, h * 0.45f))) << at;
+    for (const std::string& c : controls)
+      EXPECT_FALSE(overlap(box, Get<RectTransform>(c).screenRect())) << c << at;
+    // Its texts stay inside it.
+    for (const char* part : {"Step0", "Step1", "CoalHint", "ShowWay"}) {
+      const Rect r = Get<RectTransform>(std::string("TutorialHUD/Panel/") + part).screenRect();
+      EXPECT_TRUE(r.xMin() >= box.xMin() && r.xMax() <= box.xMax() && r.yMin() >= box.yMin() && r.yMax() <= box.yMax())
+          << part << at;
+    }
+  }
 }
 
 }  // namespace

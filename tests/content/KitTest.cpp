@@ -1,5 +1,6 @@
 // The content kit: a figure part's drawn and solid extent is the size it was given, whatever the
-// primitive's own unit size, and the UI builders leave hidden buttons unclickable.
+// primitive's own unit size, and the UI builders draw the colours they were given and leave hidden buttons
+// unclickable.
 #include <gtest/gtest.h>
 
 #include "content/Kit.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 
 namespace dl::test {
@@ -53,6 +55,26 @@ TEST_F(Kit, SolidPartsStopARayAtTheirSurface) {
     ASSERT_TRUE(Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit, 20.0f)) << static_cast<int>(c.shape);
     EXPECT_NEAR(hit.point.y, c.height, 0.02f) << static_cast<int>(c.shape);
     x += 5;
+  }
+}
+
+TEST_F(Kit, ImagesButtonsAndPanelsDrawTheColourTheyWereGivenOnce) {
+  SceneObject& canvas = content::ScreenCanvas(scene(), "HUD");
+  const Color colours[] = {Color(0.3f, 0, 0, 0.7f), Color(1, 1, 1, 0.25f), Color(0.9f, 0.8f, 0.5f, 1)};
+  for (const Color& c : colours) {
+    const Image* drawn[] = {
+        &content::AddImage(content::Ui(canvas, "Plain", {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject(), c),
+        &content::AddImage(content::Ui(canvas, "Sprite", {0.5f, 0.5f}, {0, 0}, {10, 10}).gameObject(), c, "Pad"),
+        content::LabelledButton(canvas, "Act", {0.5f, 0.5f}, {0, 0}, {10, 10}, "Act", {.face = c}).image(),
+        content::TitledPanel(canvas, "Panel", {0.5f, 0.5f}, {0, 0}, {10, 10}, "Title", c).rect->gameObject().GetComponent<Image>()};
+    for (const Image* image : drawn) {
+      ASSERT_NE(image, nullptr);
+      const Color got = image->drawnColor();
+      EXPECT_NEAR(got.r, c.r, 1e-5f) << image->gameObject().name();
+      EXPECT_NEAR(got.g, c.g, 1e-5f) << image->gameObject().name();
+      EXPECT_NEAR(got.b, c.b, 1e-5f) << image->gameObject().name();
+      EXPECT_NEAR(got.a, c.a, 1e-5f) << image->gameObject().name();
+    }
   }
 }
 

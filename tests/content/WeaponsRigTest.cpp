@@ -9,6 +9,7 @@
 #include "content/WeaponsRig.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camrig/VirtualCamera.h"
 #include "engine/core/Settings.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -18,8 +19,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/line/BaseFire.h"
+#include "game/line/ObjectSpawner.h"
 #include "game/meta/PrefsKeys.h"
 #include "game/player/Contracts.h"
 #include "game/player/Interactive.h"
@@ -51,6 +54,27 @@ class WeaponsRigTest : public test::EngineTest {
     return scene().FindByPath("LineRoot1/SampleYard/Plots/Weapons" + (name.empty() ? "" : "/" + name));
   }
   SceneObject* Lane(const std::string& name) { return scene().FindByPath("LineRoot1/SampleYard/Plots/Targets/" + name); }
+  /// Stands the player's feet at `feet` and turns the view until the hub's ray points at `target`.
+  void LookAt(Vector3 feet, Vector3 target) {
+    SceneObject* player = scene().FindWithTag("Player");
+    VirtualCamera* vcam = scene().FindObjectOfType<VirtualCamera>();
+    ASSERT_TRUE(player && vcam);
+    player->transform().SetParent(nullptr, true);
+    for (int pass = 0; pass < 2; ++pass) {  // the eye moves a little as the view turns
+      player->transform().SetPosition(feet);
+      Step(2);
+      const Vector3 to = target - hub->transform().position();
+      vcam->SetHorizontalAngle(Mathf::Atan2(to.x, to.z) * Mathf::Rad2Deg);
+      vcam->SetVerticalAngle(Mathf::Atan2(-to.y, Vector2(to.x, to.z).magnitude()) * Mathf::Rad2Deg);
+      Step(2);
+    }
+  }
+  void PressE() {
+    Input::SetKeyState(KeyCode::E, true);
+    Step();
+    Input::SetKeyState(KeyCode::E, false);
+    Step();
+  }
   Interactive* hub = nullptr;
 };
 
@@ -98,6 +122,52 @@ TEST_F(WeaponsRigTest, TheYardLaysOutEveryHandItemLooseWithTheKatanaOff) {
   ASSERT_NE(fort, nullptr);
   EXPECT_NE(fort->GetComponentInChildren<Rifle>(true), nullptr);
   EXPECT_NE(fort->GetComponentInChildren<DinamiteStart>(true), nullptr);
+}
+
+TEST_F(WeaponsRigTest, EveryTownsBenchHoldsAShotgunAndAnAxeThatETakesIntoTheirSlots) {
+  // A town as the line places one: from the city template, under the world root, facing back.
+  ObjectSpawner& line = *scene().FindObjectOfType<ObjectSpawner>();
+  ASSERT_TRUE(line.cityPrefabs && line.parrentGame);
+  SceneObject* town = scene().Instantiate(line.cityPrefabs, {120, 0, 100}, Quaternion::Euler(0, 180, 0),
+                                          line.parrentGame.get());
+  ASSERT_NE(town, nullptr);
+  StepSeconds(1.0f);  // the weapons settle on the bench
+  struct Case {
+    const char* kind;
+    SceneObject* weapon;
+    int slot;
+    Transform* point;
+  };
+  Shotgun* shotgun = town->GetComponentInChildren<Shotgun>();
+  Axe* axe = town->GetComponentInChildren<Axe>();
+  ASSERT_TRUE(shotgun && axe);
+  EXPECT_EQ(town->GetComponentsInChildren<Shotgun>().size(), 1u);
+  EXPECT_EQ(town->GetComponentsInChildren<Axe>().size(), 1u);
+  const Case cases[] = {{"shotgun", &shotgun->gameObject(), 2, hub->pointItemShotgun.get()},
+                        {"axe", &axe->gameObject(), 0, hub->pointItemMellee.get()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    SceneObject& w = *c.weapon;
+    EXPECT_EQ(w.tag(), "Inter");
+    EXPECT_EQ(w.layer(), Layers::Interactive);
+    EXPECT_NE(w.GetComponent<IItem>(), nullptr);
+    EXPECT_FALSE(w.GetComponent<Rigidbody>()->isKinematic());
+    // Still on the bench before the saloon, not fallen through or rolled off it.
+    const Vector3 local = town->transform().InverseTransformPoint(w.transform().position());
+    EXPECT_NEAR(local.x, 3.0f, 0.5f);
+    EXPECT_NEAR(local.z, 41.0f, 1.0f);
+    EXPECT_GT(local.y, 0.75f);
+    // The player stands in front of the bench on the street's side and looks at it: E takes it.
+    const Vector3 target = w.GetComponent<Collider>()->bounds().center;
+    LookAt(town->transform().TransformPoint({1.4f, 0.05f, local.z}), target);
+    ASSERT_EQ(hub->hitObject.get(), &w) << (hub->hitObject ? hub->hitObject->Path() : std::string("nothing"));
+    EXPECT_TRUE(hub->IsButtonShown(Interactive::kBtnInteract));
+    PressE();
+    EXPECT_EQ(hub->objHand[static_cast<size_t>(c.slot)].get(), &w);
+    EXPECT_EQ(w.transform().parent(), c.point);
+    EXPECT_EQ(w.layer(), Layers::Hand);
+    EXPECT_FALSE(hub->IsButtonShown(Interactive::kBtnInteract));
+  }
 }
 
 TEST_F(WeaponsRigTest, AnUnlockedKatanaIsOnWithItsColliderAtTheStartOfARun) {

@@ -3,6 +3,7 @@
 // nightfall to dawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -156,6 +157,12 @@ class EnemiesFlow : public EngineTest {
     return std::hypot(a["position"][0].get<float>() - b["position"][0].get<float>(),
                       a["position"][2].get<float>() - b["position"][2].get<float>());
   }
+  /// Degrees between an object's up axis and the world's (rotations apply Z, then X, then Y).
+  static float TiltFromUpright(const json& o) {
+    constexpr float kRad = 3.14159265f / 180.0f;
+    const float upY = std::cos(o["euler"][0].get<float>() * kRad) * std::cos(o["euler"][2].get<float>() * kRad);
+    return std::acos(std::clamp(upY, -1.0f, 1.0f)) / kRad;
+  }
   static int Sounds(const json& d, const std::string& clip) {
     int n = 0;
     for (const auto& s : d["sounds"]) n += s["clip"] == clip;
@@ -250,6 +257,9 @@ TEST_F(EnemiesFlow, TheYardZombieShotFourTimesWithTheRevolverFallsAsACorpseUnder
     EXPECT_EQ(path.find('/', std::string("LineRoot1/ParrentBot/").size()), std::string::npos) << path;
     EXPECT_EQ(o["layer"], 10) << path;
     EXPECT_TRUE(o["active"].get<bool>()) << path;
+    // It fell forward, at the player, and lies flat: nothing of the player's body holds it up.
+    EXPECT_GT(TiltFromUpright(o), 70.0f) << path;
+    EXPECT_LT(o["position"][1].get<float>(), 0.45f) << path;
   }
   EXPECT_EQ(corpses, 1);
   EXPECT_EQ(LogCount(dead, "Враг вошел в зону"), 1);

@@ -2,6 +2,7 @@
 // tutorial to its end, and a ride on the unlocked horse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -127,6 +128,12 @@ TEST_F(PropsFlow, AFirstRunIsLedFromTheBagToTheCounterToTheCabAndEndsWhenTheTrai
   EXPECT_EQ(Text(d, "HUD/Texts/Money"), "50$") << "a good for 150";
   EXPECT_EQ(ShownStep(d), "Step2");
   EXPECT_EQ(Text(d, "HUD/HealthValue"), "100") << "the way round the yard's attack zone";
+  // What the counter put out is the revolver itself, at the top level: no holder to stay behind.
+  const json* bought = Named(d, "BoughtRevolver");
+  ASSERT_NE(bought, nullptr);
+  EXPECT_EQ((*bought)["path"], "BoughtRevolver");
+  const json& parts = (*bought)["components"];
+  EXPECT_TRUE(std::find(parts.begin(), parts.end(), "Revolver") != parts.end()) << parts.dump();
 
   d = Run(3214, Concat({TakeTheBag(), BuyAtTheCounter(), BoardTheCab()}));
   const json* player = Named(d, "Player");

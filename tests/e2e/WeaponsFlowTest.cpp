@@ -164,6 +164,25 @@ TEST_F(WeaponsFlow, SixShotsAtADummyAReloadOfSixRoundsAndSixMore) {
   EXPECT_EQ(SoundTimes(empty, "RevolverShot").size(), 12u);
 }
 
+// The sound switched off in the pause before the walk: the same six shots hit, and the hub's source,
+// which the sound option switches with the shared one, plays none of them.
+TEST_F(WeaponsFlow, WithTheSoundSwitchedOffInThePauseTheRevolverHitsSilently) {
+  Script s;
+  s.Hold("Tab", 1).Click("MetaHUD/PausePanel/Box/Sound").Click("MetaHUD/PausePanel/Box/Resume", 10);
+  int reloadFrame = 0, afterReload = 0;
+  const Script walk = RevolverAtDummy2(&reloadFrame, &afterReload);
+  for (json a : walk.actions) {
+    a["frame"] = a["frame"].get<int>() + s.frame;
+    s.actions.push_back(a);
+  }
+  const json d = Run(s.frame + reloadFrame, s, "silent");
+  NoErrors(d);
+  EXPECT_EQ(d["prefs"]["Sound"], 0);
+  EXPECT_EQ(LogCount(d, "Dummy2: EventDamage 25"), 6);
+  EXPECT_EQ(TextAt(d, "HUD/Ammo"), "0/24");
+  EXPECT_TRUE(SoundTimes(d, "RevolverShot").empty());
+}
+
 // Take a stick, walk it up to the torch post at the table's end, turn down the lane, throw it beside
 // Dummy1 and back off.
 Script DynamiteBesideDummy1() {

@@ -324,6 +324,7 @@ class WorldImpl {
   bool stepping = false;
   bool staticMoved = false;   // a static collider moved in this sync: wake the bodies resting on it
   uint32_t syncCount = 0;
+  uint64_t syncCalls = 0;     // every Sync(), those that found nothing to do included
   int syncVisited = 0;        // records the last sync looked at
 
   // Shapes replaced during a sync stay alive until compounds stop pointing at them.

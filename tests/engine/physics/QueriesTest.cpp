@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/render/Mesh.h"
@@ -201,6 +203,43 @@ TEST_F(Queries, OverlapSphereListsTouchingCollidersInEnableOrderOncePerCollider)
   EXPECT_TRUE(Physics::CheckSphere({-1.9f, 0, -1.9f}, 0.1f)) << "inside the turned box's bounds and shape";
   EXPECT_FALSE(Physics::CheckSphere({-0.7f, 0, -0.7f}, 0.05f)) << "inside its bounds only";
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buf, 0), 0);
+}
+
+TEST_F(Queries, StaticCollidersInBoxListsWhatStoodThereAtTheLastSyncAndNothingThatMoves) {
+  Box("Far", {30, 0, 0});
+  SceneObject& wall = Box("Wall", {0, 0, 0}, {4, 2, 0.2f});
+  Box("Trigger", {1, 0, 1}, {1, 1, 1}, true);
+  SceneObject& crate = Box("Crate", {-1, 0, 1});
+  Body(crate, false, false);
+  SceneObject& cart = Box("Cart", {1, 0, -1});
+  Body(cart, true);
+  SceneObject& near = Box("Near", {2.2f, 0, 2.2f});  // reaches into the box's corner
+  SceneObject& moved = Box("Moved", {40, 0, 0});
+  PhysicsWorld& world = Engine::Current().System<PhysicsWorld>();
+  const Bounds box({0, 0, 0}, {4, 4, 4});
+  std::vector<Collider*> found;
+  auto names = [&] {
+    world.StaticCollidersInBox(box, found);
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->gameObject().name());
+    return out;
+  };
+  Steps(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Near"}));
+  EXPECT_EQ(found.front(), wall.GetComponent<BoxCollider>());
+  // Moved in: found once the world has synced; the query itself does not sync it.
+  const uint64_t syncs = world.syncCalls();
+  moved.transform().SetPosition({-2, 0, -2});
+  EXPECT_EQ(names().size(), 2u);
+  EXPECT_EQ(world.syncCalls(), syncs);
+  world.SyncTransforms();
+  EXPECT_GT(world.syncCalls(), syncs);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Near", "Moved"}));
+  near.SetActive(false);  // gone at once
+  EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Moved"}));
+  world.StaticCollidersInBox(Bounds({Mathf::Infinity, 0, 0}, {1, 1, 1}), found);
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "a non-finite box is not reported";
 }
 
 TEST_F(Queries, DisabledAndInactiveCollidersAreNeverHit) {

@@ -2,6 +2,7 @@
 // the game scene wires them; the forts', towns' and houses' additions; the collect and course scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -31,12 +32,15 @@
 #include "game/activities/Sale.h"
 #include "game/activities/SaleBandit.h"
 #include "game/activities/Seesaw.h"
+#include "game/activities/Sheriff.h"
 #include "game/activities/Shuttle.h"
 #include "game/activities/SpawnMoney.h"
 #include "game/activities/Tir.h"
+#include "game/activities/Tranding.h"
 #include "game/activities/TriggerBonus.h"
 #include "game/activities/TriggerFortMarket.h"
 #include "game/activities/TriggerShark.h"
+#include "game/activities/TriggerSheriff.h"
 #include "game/activities/TriggerTicket.h"
 #include "game/activities/TriggerTraiding.h"
 #include "game/enemies/Bot.h"
@@ -128,6 +132,7 @@ TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
   ASSERT_NE(display, nullptr) << hub->hitObject->name();
   EXPECT_EQ(hub->txtNameObjShop->text, "Revolver");
   const size_t before = scene().FindObjectsOfType<Revolver>().size();
+  const std::vector<SceneObject*> rootsBefore = scene().roots();
   hub->ButtonTraidDown();
   StepSeconds(1.2f);
   hub->ButtonTraidUp();
@@ -147,6 +152,45 @@ TEST_F(RealScene, TheGunCounterSellsARevolverThatETakesIntoItsSlot) {
   ASSERT_EQ(hub->hitObject.get(), &bought->gameObject());
   Press(KeyCode::E);
   EXPECT_EQ(hub->objHand[1].get(), &bought->gameObject());
+  // Nothing is left at the counter: whatever has appeared since the purchase is a hand item (the pistol
+  // the revolver's slot gave up), not the holder the revolver came in.
+  for (SceneObject* r : scene().roots()) {
+    if (std::find(rootsBefore.begin(), rootsBefore.end(), r) == rootsBefore.end()) {
+      EXPECT_NE(r->GetComponent<IItem>(), nullptr) << r->Path() << " was left behind";
+    }
+  }
+}
+
+TEST_F(RealScene, EveryWeaponTheGunCounterSellsIsItselfWhatAppearsAndLiesOnTheCounter) {
+  Load(content::kGameScene);
+  Market& market = *At("LineRoot1/TradingPost/Counters/GunCounter/GunZone").GetComponent<Market>();
+  int weapons = 0;
+  for (int i = 0; i < static_cast<int>(market.prefab.size()); ++i) {
+    const std::vector<SceneObject*> before = scene().roots();
+    ASSERT_TRUE(market.SpawnTraid(i)) << i;
+    std::vector<SceneObject*> added;
+    for (SceneObject* r : scene().roots())
+      if (std::find(before.begin(), before.end(), r) == before.end()) added.push_back(r);
+    ASSERT_EQ(added.size(), 1u) << market.prefab[static_cast<size_t>(i)]->name();
+    SceneObject& good = *added[0];
+    if (!good.GetComponent<IItem>()) {  // ammunition
+      scene().Destroy(&good);
+      continue;
+    }
+    ++weapons;
+    SCOPED_TRACE(good.name());
+    EXPECT_EQ(good.tag(), "Inter");
+    EXPECT_NE(good.GetComponent<Rigidbody>(), nullptr);
+    StepSeconds(1.5f);
+    // At rest on its side on the counter (top 1.1 high) or the displays on it: not on its grip, not fallen.
+    EXPECT_GT(Vector3::Angle(good.transform().up(), Vector3::up()), 60.0f);
+    EXPECT_GT(good.transform().position().y, 1.1f);
+    EXPECT_LT(good.transform().position().y, 1.6f);
+    EXPECT_LT(good.GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f);
+    scene().Destroy(&good);
+    Step();
+  }
+  EXPECT_EQ(weapons, 5);
 }
 
 TEST_F(RealScene, TheGeneralStoreLaysItsShelvesAndEachShelfBuysItsOwnGood) {
@@ -288,6 +332,69 @@ TEST_F(RealScene, FortsTownsAndHousesCarryTheirTrade) {
     ++markets;
   }
   EXPECT_EQ(markets, static_cast<int>(spawner.fortOn.size()));
+
+  // Each fort's sell zone and sheriff, the fort on by itself as when its stretch shows it (forts of the two
+  // roots share places at the start): goods carried in leave a bag worth their price, a gunman's corpse a
+  // bag worth its bounty. The corpses lie ready first.
+  std::vector<Ref<SceneObject>> corpses;
+  for (size_t i = 0; i < spawner.fortOn.size(); ++i) {
+    SceneObject* gunman = scene().Instantiate(content::GunmanTemplate(), {60.0f + 3.0f * static_cast<float>(i), -0.35f, 60},
+                                              Quaternion::identity());
+    ASSERT_NE(gunman, nullptr);
+    corpses.emplace_back(&gunman->transform().Find("Hips")->gameObject());
+    Step();
+    gunman->GetComponent<IBot>()->EventDamage(10000);
+  }
+  StepSeconds(2);
+  // Loot as the houses of the line hold it.
+  ASSERT_FALSE(spawner.housePrefabs.empty());
+  SceneObject* house = scene().Instantiate(spawner.housePrefabs[0], {600, 0, 600}, Quaternion::identity());
+  ASSERT_TRUE(house && house->GetComponent<HouseSpawner>() && !house->GetComponent<HouseSpawner>()->propsPrefabs.empty());
+  const TemplateRef goods = house->GetComponent<HouseSpawner>()->propsPrefabs[0];
+  auto bagAt = [&](const Transform& point, int amount) {
+    for (BagMoney* b : scene().FindObjectsOfType<BagMoney>())
+      if (b->numMoney == amount && Vector3::Distance(b->transform().position(), point.position()) < 1.5f) return true;
+    return false;
+  };
+  std::vector<bool> wasOn;
+  for (const Ref<SceneObject>& fort : spawner.fortOn) wasOn.push_back(fort->activeSelf());
+  for (size_t i = 0; i < spawner.fortOn.size(); ++i) {
+    SceneObject& fort = *spawner.fortOn[i];
+    SCOPED_TRACE(fort.name());
+    for (const Ref<SceneObject>& other : spawner.fortOn) other->SetActive(other.get() == &fort);
+    Step();
+    const std::vector<Tranding*> sells = fort.GetComponentsInChildren<Tranding>();
+    const std::vector<Sheriff*> sheriffs = fort.GetComponentsInChildren<Sheriff>();
+    ASSERT_EQ(sells.size(), 1u);
+    ASSERT_EQ(sheriffs.size(), 1u);
+    Tranding& sell = *sells[0];
+    Sheriff& sheriff = *sheriffs[0];
+    EXPECT_EQ(sell._Interactive.get(), hub);
+    for (const BagZone* zone : {static_cast<const BagZone*>(&sell), static_cast<const BagZone*>(&sheriff)}) {
+      EXPECT_EQ(zone->gameObject().layer(), Layers::Zones);
+      ASSERT_NE(zone->GetComponent<Collider>(), nullptr);
+      EXPECT_TRUE(zone->GetComponent<Collider>()->isTrigger());
+      ASSERT_TRUE(zone->pointSpawn);
+    }
+    EXPECT_EQ(fort.GetComponentsInChildren<TriggerSheriff>().size(), 1u) << "the sheriff himself";
+
+    SceneObject* crate = scene().Instantiate(goods, sell.transform().position(), Quaternion::identity());
+    ASSERT_TRUE(crate && crate->GetComponent<Sale>());
+    const int price = crate->GetComponent<Sale>()->numSale;
+    Ref<SceneObject> sold(crate);
+    Step(3);
+    EXPECT_FALSE(sold) << "the sell zone took the goods";
+    EXPECT_TRUE(bagAt(*sell.pointSpawn, price));
+
+    Ref<SceneObject>& hips = corpses[i];
+    ASSERT_TRUE(hips) << "the corpse stays";
+    const int bounty = hips->GetComponent<SaleBandit>()->numSale;
+    hips->transform().SetPosition(sheriff.transform().position());
+    Step(3);
+    EXPECT_FALSE(hips) << "the sheriff took the corpse";
+    EXPECT_TRUE(bagAt(*sheriff.pointSpawn, bounty));
+  }
+  for (size_t i = 0; i < spawner.fortOn.size(); ++i) spawner.fortOn[i]->SetActive(wasOn[i]);
 
   SceneObject* town = scene().Instantiate(spawner.cityPrefabs, {500, 0, 500}, Quaternion::identity());
   ASSERT_NE(town, nullptr);

@@ -373,15 +373,28 @@ TEST_F(Enemy1Test, AKnockedDownEnemyGetsUpAfterTenSecondsByTheStateTheRayChooses
 TEST_F(Enemy1Test, AGruntPlaysEveryFifteenSecondsAlsoWhileKnockedDown) {
   Stalker s = MakeStalker({0, 0, 0}, &player(), {{0, 0, 0}, {0, 0, 0}});
   StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
-  Step(60);
-  s.enemy->EnableRagdoll();
-  StepSeconds(30.5f);
+  // Down at 1 s (up at 18 s) and down again at 20 s (up at 37 s): both grunts fall while it lies.
   std::vector<float> times;
-  for (const AudioPlay& p : AudioSystem::Current().recorder().entries())
-    if (p.clip == "Grunt1" || p.clip == "Grunt2") times.push_back(p.time);
+  std::vector<bool> downAtGrunt;
+  size_t seen = 0;
+  bool wasUpBetween = false;
+  for (int frame = 1; frame <= 60 * 31; ++frame) {
+    if (frame == 60 || frame == 60 * 20) s.enemy->EnableRagdoll();
+    Step();
+    if (frame == 60 * 19) wasUpBetween = s.enemy->enabled();
+    const auto& plays = AudioSystem::Current().recorder().entries();
+    for (; seen < plays.size(); ++seen)
+      if (plays[seen].clip == "Grunt1" || plays[seen].clip == "Grunt2") {
+        times.push_back(plays[seen].time);
+        downAtGrunt.push_back(!s.enemy->enabled());
+      }
+  }
+  EXPECT_TRUE(wasUpBetween) << "the first knock-down ended before the second";
   ASSERT_EQ(times.size(), 2u);
   EXPECT_NEAR(times[0], 15.0f, 0.05f);
   EXPECT_NEAR(times[1], 30.0f, 0.05f);
+  EXPECT_TRUE(downAtGrunt[0]);
+  EXPECT_TRUE(downAtGrunt[1]);
 }
 
 TEST_F(Enemy1Test, NoGruntClipsIsLoggedOnceAndNothingPlays) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "EnemyFixture.h"
@@ -11,8 +13,11 @@
 #include "content/EnemyTemplates.h"
 #include "content/LineRig.h"
 #include "content/Scenes.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -267,6 +272,47 @@ TEST_F(EnemyGameScene, YardZombieWaitsThenChasesBitesAndDiesIntoACorpseUnderParr
   EXPECT_EQ(after.Count(LogLevel::Info, "Нанесено урона"), 0);
 }
 
+TEST_F(EnemyGameScene, YardBankerWaitsBehindTheBarricadeWithItsNoteAndDropsItWhenKilled) {
+  SceneObject* yard = ByPath("LineRoot1/SampleYard");
+  SceneObject* banker = ByPath("LineRoot1/SampleYard/Banker");
+  SceneObject* barricade = ByPath("LineRoot1/SampleYard/YardBarricade");
+  ASSERT_TRUE(yard && banker && barricade);
+  ASSERT_NE(barricade->GetComponent<TriggerHandler>(), nullptr);
+  Bot& bot = *banker->GetComponent<Bot>();
+  // Yard-local: the gate on +x, the barricade across the banker's way to it, planks spanning its z.
+  const Transform& y = yard->transform();
+  const Vector3 me = y.InverseTransformPoint(banker->transform().position());
+  const Vector3 bar = y.InverseTransformPoint(barricade->transform().position());
+  const Bounds planks = barricade->GetComponent<BoxCollider>()->bounds();
+  const Vector3 plankLo = y.InverseTransformPoint(planks.min()), plankHi = y.InverseTransformPoint(planks.max());
+  EXPECT_LT(me.x, bar.x);
+  EXPECT_LT(bar.x, content::kYardMaxX);
+  EXPECT_GT(me.z, std::min(plankLo.z, plankHi.z));
+  EXPECT_LT(me.z, std::max(plankLo.z, plankHi.z));
+  EXPECT_GT(me.x, content::kYardMinX) << "inside the fence";
+  StepSeconds(1.0f);
+  EXPECT_FALSE(bot.isPursuit) << "the player on the deck is far away";
+
+  // The note on its chest, its code shown on a world-space panel, held until the banker dies.
+  ASSERT_TRUE(bot.textCode && bot.rbCode && bot.colCode);
+  EXPECT_TRUE(bot.rbCode->transform().IsChildOf(banker->transform()));
+  EXPECT_TRUE(bot.textCode->enabled());
+  EXPECT_FALSE(bot.textCode->text.empty());
+  EXPECT_TRUE(bot.textCode->gameObject().GetComponentInParent<Canvas>()->rootCanvas().isWorldSpace());
+  EXPECT_TRUE(bot.rbCode->isKinematic());
+  EXPECT_FALSE(bot.colCode->enabled());
+  const float chest = bot.rbCode->transform().position().y;
+  EXPECT_GT(chest, 1.0f);
+
+  Ref<Rigidbody> note = bot.rbCode;
+  bot.EventDamage(1000);
+  StepSeconds(2.0f);
+  ASSERT_TRUE(note);
+  EXPECT_FALSE(note->isKinematic());
+  EXPECT_TRUE(note->GetComponent<Collider>()->enabled());
+  EXPECT_LT(note->transform().position().y, 0.3f) << "it fell to the ground";
+}
+
 TEST_F(EnemyGameScene, FortGunmanOnItsTowerShootsThePlayerWhoComesNear) {
   SceneObject* fort = ByPath("LineRoot1/Fort0");
   ASSERT_NE(fort, nullptr);
@@ -308,6 +354,115 @@ TEST_F(EnemyGameScene, NightSpawnersFillTheNightAndDawnSwitchesEveryTopLevelEnem
   Step();
   EXPECT_EQ(topLevelEnemies(), 0);
   for (const auto& g : clock.typeBots) EXPECT_FALSE(g->activeSelf());
+}
+
+/// The three night groups with their spawner and standing bots (whatever the group's state).
+struct NightGroup {
+  SceneObject* group;
+  SpawnManager* spawner;
+  std::vector<Bot*> standing;
+};
+
+std::vector<NightGroup> NightGroups(const TimeManager& clock) {
+  std::vector<NightGroup> out;
+  for (const Ref<SceneObject>& g : clock.typeBots) {
+    NightGroup n{g.get(), g ? g->GetComponentInChildren<SpawnManager>(true) : nullptr, {}};
+    if (g) n.standing = g->GetComponentsInChildren<Bot>(true);
+    out.push_back(n);
+  }
+  return out;
+}
+
+std::set<std::string> Names(const std::vector<Bot*>& bots) {
+  std::set<std::string> names;
+  for (const Bot* b : bots) names.insert(b->gameObject().name());
+  return names;
+}
+
+/// Horizontal distance from a point to a box (0 inside it).
+float FlatDistance(Vector3 p, const Bounds& b) {
+  const float dx = std::max({b.min().x - p.x, 0.0f, p.x - b.max().x});
+  const float dz = std::max({b.min().z - p.z, 0.0f, p.z - b.max().z});
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+TEST_F(EnemyGameScene, EachNightGroupHoldsItsKindsAndItsSpawnerMakesThem) {
+  Random::InitState(11);
+  TimeManager& clock = *scene().FindObjectOfType<TimeManager>();
+  struct Case {
+    const char* group;
+    std::set<std::string> kinds;  // of the standing bots and of what the spawner makes
+  };
+  const Case cases[] = {{"NightBots0", {"Zombie"}},
+                        {"NightBots1", {"Vampire"}},
+                        {"NightBots2", {"Zombie", "Vampire"}}};
+  const std::vector<NightGroup> groups = NightGroups(clock);
+  ASSERT_EQ(groups.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.group);
+    const NightGroup& g = groups[i];
+    ASSERT_TRUE(g.group && g.spawner);
+    EXPECT_EQ(g.group, ByPath(c.group));
+    EXPECT_FALSE(g.group->activeSelf()) << "off until its dusk";
+    EXPECT_EQ(g.group->GetComponentsInChildren<SpawnManager>(true).size(), 1u);
+    EXPECT_EQ(g.spawner->timeManager.get(), &clock);
+    ASSERT_EQ(g.standing.size(), 3u);
+    EXPECT_EQ(Names(g.standing), c.kinds);
+    for (const Bot* b : g.standing) EXPECT_FALSE(b->isPursuit) << "they stand and wait";
+
+    // Its dusk switches it on, as the clock does for the night drawn; the night brings its kinds.
+    g.spawner->spawnInterval = 0.1f;  // many draws in a short night
+    g.group->SetActive(true);
+    clock.SetHours(22);
+    StepSeconds(2.05f);
+    std::vector<Bot*> spawned;
+    for (const Ref<SceneObject>& e : clock.enemies)
+      if (e && e->GetComponent<Bot>()) spawned.push_back(e->GetComponent<Bot>());
+    EXPECT_GE(spawned.size(), 15u);
+    EXPECT_EQ(spawned.size(), clock.enemies.size()) << "only melee bots";
+    EXPECT_EQ(Names(spawned), c.kinds);
+    for (const Bot* b : spawned) EXPECT_EQ(b->transform().parent(), nullptr);
+    clock.SetHours(5);
+    Step();
+    EXPECT_FALSE(g.group->activeSelf());
+    for (const Bot* b : spawned) EXPECT_FALSE(b->gameObject().activeSelf());
+  }
+}
+
+TEST_F(EnemyGameScene, NightGroupsKeepClearOfTheTrackAndTheStalkersCompound) {
+  // A bot under the deck bites the player through it; one in the compound meets the stalker.
+  constexpr float kClear = 3.0f;
+  Bounds track = ByPath("LineGround/TrackBed")->GetComponent<MeshRenderer>()->bounds();
+  for (const char* loco : {"LineRoot1/Loco1", "LineRoot1/Loco2"})
+    for (const MeshRenderer* r : ByPath(loco)->GetComponentsInChildren<MeshRenderer>(true)) track.Encapsulate(r->bounds());
+  ASSERT_LT(track.size().x, 6.0f) << "the band the trains run in";
+  auto offTrack = [&](Vector3 p) {  // the trains run the whole length of the ground
+    return std::max(track.min().x - p.x, p.x - track.max().x);
+  };
+  SceneObject* compound = ByPath("Compound");
+  ASSERT_NE(compound, nullptr);
+  Bounds walls = ByPath("Compound/Floor")->GetComponent<MeshRenderer>()->bounds();
+  for (const Collider* c : compound->GetComponentsInChildren<Collider>())
+    if (c->gameObject().layer() == Layers::Walls) walls.Encapsulate(c->bounds());  // not the stalker's sight
+
+  TimeManager& clock = *scene().FindObjectOfType<TimeManager>();
+  for (const NightGroup& g : NightGroups(clock)) {
+    ASSERT_TRUE(g.group && g.spawner);
+    SCOPED_TRACE(g.group->name());
+    // The whole ring the spawner draws from, at its widest.
+    const Vector3 centre = g.spawner->transform().position();
+    const float radius = g.spawner->spawnRadius * g.spawner->transform().lossyScale().x;
+    EXPECT_GT(offTrack(centre) - radius, kClear);
+    EXPECT_GT(FlatDistance(centre, walls) - radius, kClear);
+    ASSERT_TRUE(g.spawner->pointSpawn);
+    EXPECT_NEAR(g.spawner->pointSpawn->position().y, -content::kPivotDepth, 1e-4f) << "its bots stand on the ground";
+    for (const Bot* b : g.standing) {
+      const Vector3 at = b->transform().position();
+      EXPECT_GT(offTrack(at), kClear) << b->gameObject().name();
+      EXPECT_GT(FlatDistance(at, walls), kClear) << b->gameObject().name();
+    }
+  }
 }
 
 TEST_F(EnemyGameScene, HousesGetZombiesAndVampiresAndEveryTownAZoneSpawner) {
@@ -361,6 +516,28 @@ TEST_F(EnemyGameScene, WhateverFallsThroughTheGroundIsCleanedUp) {
   hips->transform().SetPosition({0, -18, 0});  // fell through the ground
   StepSeconds(1.0f);
   EXPECT_FALSE(hips);
+}
+
+TEST_F(EnemyGameScene, AZombieKilledAtArmsLengthFallsFlatAndLeavesThePlayerWhereHeStands) {
+  Bot& bot = *ByPath("LineRoot1/SampleYard/Zombie")->GetComponent<Bot>();
+  const Vector3 at = bot.transform().position();
+  MovePlayer({at.x + 3.0f, 0.05f, at.z});
+  // It walks up to bite, facing the player; killed as it comes within arm's length, it falls forward, at him.
+  auto gap = [&] {
+    Vector3 d = player->transform().position() - bot.transform().position();
+    d.y = 0;
+    return d.magnitude();
+  };
+  for (int i = 0; i < 400 && gap() > 1.2f; ++i) Step();
+  ASSERT_LE(gap(), 1.2f);
+  Ref<SceneObject> hips = bot.colHips;
+  const Vector3 feet = player->transform().position();
+  bot.EventDamage(1000);
+  StepSeconds(1.0f);  // as long as a corpse takes to lie down where nothing is in its way
+  ASSERT_TRUE(hips);
+  EXPECT_GT(Vector3::Angle(hips->transform().up(), Vector3::up()), 75.0f) << "propped against the player";
+  EXPECT_LT(hips->transform().position().y, 0.45f);
+  EXPECT_LT(Vector3::Distance(player->transform().position(), feet), 0.02f);
 }
 
 }  // namespace

@@ -145,8 +145,14 @@ TEST_F(LineRigTest, EightTriggersLeadToTheFinaleWhereTheBufferStopEndsTheRide) {
   StepSeconds(12.0f);
   EXPECT_FLOAT_EQ(Train().maxSpeed, 0.0f);
   EXPECT_FLOAT_EQ(Train().currentSpeed, 0.0f);
-  EXPECT_GT(TrainT().position().z, 80.0f);
-  EXPECT_LT(TrainT().position().z, 140.0f);
+  // Run in at full speed, it comes to rest where the finale start puts it: its front buffer short of the
+  // stop's frame, not through it and on into the bridge beyond.
+  const float stopZ = line.bufferStop->position().z;
+  EXPECT_NEAR(TrainT().position().z, stopZ - 8.0f, 0.5f);
+  const Transform* frame = line.bufferStop->Find("Frame");
+  const Transform* buffer = TrainT().Find("Buffer");
+  ASSERT_TRUE(frame && buffer);
+  EXPECT_LT(buffer->position().z, frame->position().z - 1.0f);
 }
 
 TEST_F(LineRigTest, DressingKeepsTheTrackClearAndFurnishesTheHouses) {

@@ -7,6 +7,9 @@
 #include "MetaFixture.h"
 #include "content/Content.h"
 #include "content/MenuCards.h"
+#include "content/WeaponsRig.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -15,7 +18,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/line/Loco.h"
 #include "game/line/ObjectSpawner.h"
 #include "game/meta/CameraWH.h"
@@ -130,6 +137,25 @@ TEST_F(MetaScenes, TheGameSceneAppliesTheStoredCharacterAndTrain) {
   EXPECT_EQ(spawner->_Loco.get(), loco2->GetComponent<Loco>());
 }
 
+// One clock in the HUD whichever train runs: the chosen train's, in the same place, the one that ticks.
+TEST_F(MetaScenes, TheHudShowsOnlyTheChosenTrainsClockAndItTicks) {
+  for (int train : {0, 1}) {
+    SCOPED_TRACE("train " + std::to_string(train));
+    Prefs::SetInt(PrefsKeys::TrainPlay, train);
+    Settings::Set("clock.startMinute", "59");
+    Load(content::kGameScene);
+    SceneObject* clocks[2] = {Path("LineHUD/Clock"), Path("LineHUD/Clock2")};
+    ASSERT_TRUE(clocks[0] && clocks[1]);
+    StepSeconds(1.0f);  // past the first game minute, so the hour turns to 06:00
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(clocks[i]->activeInHierarchy(), i == train) << "clock " << i;
+    EXPECT_EQ(clocks[train]->GetComponent<Text>()->text, "06:00 AM");
+    EXPECT_EQ(clocks[0]->GetComponent<RectTransform>()->anchoredPosition,
+              clocks[1]->GetComponent<RectTransform>()->anchoredPosition);
+    Settings::Clear();
+    Settings::Set("data.dir", DL_DATA_DIR);
+  }
+}
+
 TEST_F(MetaScenes, TabPausesTheRealRunAndTheMenuButtonLeavesForTheMenu) {
   Load(content::kGameScene);
   Input::SetKeyState(KeyCode::Tab, true);
@@ -143,6 +169,51 @@ TEST_F(MetaScenes, TabPausesTheRealRunAndTheMenuButtonLeavesForTheMenu) {
   Step(2);
   EXPECT_EQ(scene().buildIndex(), content::kMenuScene);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the menu starts at normal speed";
+}
+
+TEST_F(MetaScenes, ThePauseSoundToggleSwitchesTheSharedEffectsSourcesAndTheBlastFollowsThem) {
+  Prefs::SetInt(PrefsKeys::Sound, 0);
+  Load(content::kGameScene);
+  SceneObject* shared = scene().FindWithTag("Sound");
+  ASSERT_NE(shared, nullptr);
+  AudioSource* sharedSource = shared->GetComponent<AudioSource>();
+  Interactive* hub = scene().FindObjectOfType<Interactive>();
+  ASSERT_TRUE(sharedSource && hub && hub->sound);
+  // A blast high above the line (nothing within its reach) copies the shared source's switch.
+  auto blastSounds = [&] {
+    AudioRecorder::Current().Clear();
+    scene().Instantiate(content::ExplosionTemplate(), {0, 80, 0}, Quaternion::identity());
+    Step(2);
+    return AudioRecorder::Current().Count("Explosion");
+  };
+  auto setFromThePause = [&](bool on) {
+    Input::SetKeyState(KeyCode::Tab, true);
+    Step();
+    Input::SetKeyState(KeyCode::Tab, false);
+    SceneObject* toggle = Path("MetaHUD/PausePanel/Box/Sound");
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(toggle->GetComponent<Toggle>()->isOn(), on);
+    EXPECT_TRUE(EventSystem::Click(*toggle));
+    Step();
+    Path("MetaHUD/PausePanel/Box/Resume")->GetComponent<Button>()->onClick.Invoke();
+    Step();
+  };
+  // Stored off: the first frame switched both off.
+  EXPECT_FALSE(sharedSource->enabled());
+  EXPECT_FALSE(hub->sound->enabled());
+  EXPECT_EQ(blastSounds(), 0);
+  struct Case {
+    bool on;
+    int blast;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+    SCOPED_TRACE(c.on);
+    setFromThePause(c.on);
+    EXPECT_EQ(Prefs::GetInt(PrefsKeys::Sound, -1), c.on ? 1 : 0);
+    EXPECT_EQ(sharedSource->enabled(), c.on);
+    EXPECT_EQ(hub->sound->enabled(), c.on);
+    EXPECT_EQ(blastSounds(), c.blast);
+  }
 }
 
 }  // namespace
