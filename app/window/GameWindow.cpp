@@ -201,8 +201,8 @@ void GameWindow::Frame(Engine& engine, float dt) {
   hook.context = nullptr;
   if (!m.rendered) m.DrawNow();  // a frame without a render phase still shows something
   m.audio.Sync();
-  // Shown when the next frame starts drawing: meanwhile the rasteriser finishes it while the next step's
-  // game code runs, instead of the two waiting on each other.
+  // Shown during the next frame's drawing (PresentPending): meanwhile the rasteriser finishes it while
+  // the next step's game code runs, instead of the two waiting on each other.
   m.presentPending = true;
   glFlush();
 }

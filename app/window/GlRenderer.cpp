@@ -126,6 +126,7 @@ void GlRenderer::SetWorldOverlay(WorldOverlay overlay) { impl_->overlay = std::m
 void GlRenderer::Shutdown() {
   if (!impl_) return;
   Impl& m = *impl_;
+  m.beforeFrameWrite = nullptr;
   GpuCache::FreeTarget(m.frame);
   m.present.Release();
   m.effects.Shutdown();
