@@ -56,8 +56,8 @@ struct GameWindow::Impl {
   bool quit = false;
   bool presentPending = false;  // the last frame is drawn but not yet on the window
 
-  /// Puts the last drawn frame on the window (before anything draws into the frame target again), scaled
-  /// to the drawable's size should that have changed since.
+  /// Puts the last drawn frame on the window (before anything draws into the frame target again: the
+  /// renderer's beforeFrameWrite), scaled to the drawable's size should that have changed since.
   void PresentPending() {
     if (!presentPending) return;
     presentPending = false;
@@ -69,9 +69,8 @@ struct GameWindow::Impl {
   void DrawNow() {
     Engine* e = Engine::TryCurrent();
     if (!e) return;
-    PresentPending();
     painter.BeginFrame(drawW, drawH);
-    renderer.BeginFrame(drawW, drawH);
+    renderer.BeginFrame(drawW, drawH, [this] { PresentPending(); });
     renderer.DrawCameras(e->System<RenderSystem>());
     renderer.BindFrame();
     painter.Draw(*e, drawW, drawH);
@@ -202,8 +201,8 @@ void GameWindow::Frame(Engine& engine, float dt) {
   hook.context = nullptr;
   if (!m.rendered) m.DrawNow();  // a frame without a render phase still shows something
   m.audio.Sync();
-  // Shown when the next frame starts drawing: meanwhile the rasteriser finishes it while the next step's
-  // game code runs, instead of the two waiting on each other.
+  // Shown during the next frame's drawing (PresentPending): meanwhile the rasteriser finishes it while
+  // the next step's game code runs, instead of the two waiting on each other.
   m.presentPending = true;
   glFlush();
 }

@@ -4,10 +4,11 @@
 // Frame() sets Screen from the drawable size, steps the engine once and draws the scene and the UI
 // inside the engine's render phase (a render hook system ordered after the RenderSystem), so the cameras,
 // the blit records and the canvases drawn are exactly those of that frame. Then audio is synced and the
-// frame is handed to the GL queue; it reaches the window when the next frame starts drawing (before that
-// draws into the frame target), so a software rasteriser finishes it while the next step's game code
-// runs. The window thus shows each frame one Frame() call late; ReadFrame and SaveScreenshot read the
-// frame just drawn.
+// frame is handed to the GL queue; it reaches the window during the next frame's drawing, just before
+// that first draws into the frame target (after an effect chain's camera has drawn into its own image),
+// so a software rasteriser finishes it while the next step's game code runs and its scene is handed to
+// the driver. The window thus shows each frame one Frame() call late; ReadFrame and SaveScreenshot read
+// the frame just drawn.
 #pragma once
 
 #include <cstdint>

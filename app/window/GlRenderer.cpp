@@ -30,8 +30,18 @@ struct GlRenderer::Impl {
   Stats* stats = nullptr;
   WorldOverlay overlay;
 
-  /// Binds the frame target; the first time in a frame it also clears it (the whole target, black).
+  std::function<void()> beforeFrameWrite;
+
+  void RunBeforeFrameWrite() {
+    if (!beforeFrameWrite) return;
+    const std::function<void()> f = std::move(beforeFrameWrite);
+    beforeFrameWrite = nullptr;
+    f();
+  }
+  /// Binds the frame target; the first time in a frame it also clears it (the whole target, black), after
+  /// the frame's beforeFrameWrite.
   void BindFrameTarget() {
+    if (frameClearPending) RunBeforeFrameWrite();
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     if (!frameClearPending) return;
     frameClearPending = false;
@@ -116,6 +126,7 @@ void GlRenderer::SetWorldOverlay(WorldOverlay overlay) { impl_->overlay = std::m
 void GlRenderer::Shutdown() {
   if (!impl_) return;
   Impl& m = *impl_;
+  m.beforeFrameWrite = nullptr;
   GpuCache::FreeTarget(m.frame);
   m.present.Release();
   m.effects.Shutdown();
@@ -125,10 +136,13 @@ void GlRenderer::Shutdown() {
   m.index.Clear();
 }
 
-void GlRenderer::BeginFrame(int width, int height) {
+void GlRenderer::BeginFrame(int width, int height, std::function<void()> beforeFrameWrite) {
   Impl& m = *impl_;
+  m.RunBeforeFrameWrite();  // a last frame's one that never ran
+  m.beforeFrameWrite = std::move(beforeFrameWrite);
   m.cache.BeginFrame();
   stats_ = Stats{};
+  if (m.frame.width != width || m.frame.height != height) m.RunBeforeFrameWrite();  // before it is resized
   m.cache.EnsureTarget(m.frame, width, height);
   m.frameClearPending = true;
   glBindFramebuffer(GL_FRAMEBUFFER, m.frame.fbo);
@@ -182,7 +196,6 @@ bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) 
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight) {
   Impl& m = *impl_;
-  m.BindFrameTarget();
   if (m.frame.width == drawableWidth && m.frame.height == drawableHeight && m.present.id()) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);

@@ -2,7 +2,8 @@
 //  - Everything is drawn into an off-screen frame target (colour + depth) of the drawable's size; the
 //    window copies it to the screen and reads screenshots from it, so a window partly off the (virtual)
 //    screen still gives whole pixels. The frame's clear waits for the first pass that draws into it, so
-//    a software rasteriser clears each tile in the same go as it draws it, not in a pass of its own.
+//    a software rasteriser clears each tile in the same go as it draws it, not in a pass of its own; till
+//    then the target still holds the last frame (BeginFrame's beforeFrameWrite may show it).
 //    At the drawable's size the copy to the screen is a draw of one texel per pixel (cheaper on
 //    llvmpipe than a blit, which goes through its generic blitter); at any other size, a blit.
 //  - Cameras draw in depth order into their pixel rect: clear by their flags, opaque mesh renderers, the
@@ -50,15 +51,19 @@ class GlRenderer {
   void SetWorldOverlay(WorldOverlay overlay);
 
   /// Sizes the frame target to width x height and binds it; it reads as cleared to black (colour, depth
-  /// and stencil) to everything drawn after.
-  void BeginFrame(int width, int height);
+  /// and stencil) to everything drawn after. beforeFrameWrite, when given, runs once just before the
+  /// target is first drawn into, read or resized, while it still holds the last frame (an effect chain's
+  /// camera draws into its own image first, so the last frame can go to the window while the rasteriser
+  /// is still busy with it and the driver is being handed this one).
+  void BeginFrame(int width, int height, std::function<void()> beforeFrameWrite = {});
   /// Draws every camera of rs (call inside the engine's render phase, while the blit records are live).
   void DrawCameras(RenderSystem& rs);
   /// Binds the frame target with a full viewport (for the UI pass).
   void BindFrame();
   /// The frame's pixels as RGBA8, top row first.
   bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
-  /// Copies the frame to the window's framebuffer, scaled to drawable size.
+  /// Copies the frame target to the window's framebuffer, scaled to drawable size (it does not clear a
+  /// pending frame first: call it on a drawn frame, or from beforeFrameWrite for the last one).
   void Present(int drawableWidth, int drawableHeight);
 
   const Stats& lastStats() const { return stats_; }

@@ -225,10 +225,11 @@ void MeshPass::Begin(RenderSystem& rs, const SceneIndex& index, const Camera& ca
     MeshRenderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled()) continue;
     if (!(cam.cullingMask & Layers::Bit(r->gameObject().layer()))) continue;
+    // The frustum first: most renderers fail it, and the bounds are kept between frames.
+    const Bounds& b = r->bounds();
+    if (!planes.Intersects(b)) continue;
     std::shared_ptr<const Mesh> mesh = r->mesh();
     if (!mesh || mesh->triangles.empty()) continue;
-    const Bounds b = r->bounds();
-    if (!planes.Intersects(b)) continue;
     MeshGpu* g = cache.MeshFor(mesh);
     if (!g) continue;
     const Material* m =
