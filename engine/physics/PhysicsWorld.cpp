@@ -192,6 +192,21 @@ WorldImpl::~WorldImpl() {
   colliders.clear();
 }
 
+// ---- transform slots -----------------------------------------------------------------------------------
+
+TransformSlot& WorldImpl::SlotFor(Transform& t) {
+  TransformSlot& slot = slots[&t];
+  t.SetWatchData(Watcher::Physics, &slot);
+  return slot;
+}
+
+void WorldImpl::ReleaseSlot(const Transform* key, Transform* alive) {
+  auto it = slots.find(key);
+  if (it == slots.end() || it->second.body || it->second.colliders) return;
+  if (alive && alive->watchData(Watcher::Physics) == &it->second) alive->SetWatchData(Watcher::Physics, nullptr);
+  slots.erase(it);
+}
+
 // ---- colliders -----------------------------------------------------------------------------------------
 
 void WorldImpl::AddCollider(Collider& c) {
@@ -211,7 +226,9 @@ void WorldImpl::AddCollider(Collider& c) {
   c.rec_ = &r;
   c.world_ = &owner;
   colliders.push_back(std::move(rec));
-  collidersByTransform.emplace(r.transform, &r);
+  TransformSlot& slot = SlotFor(*r.transform);
+  r.nextOnTransform = slot.colliders;
+  slot.colliders = &r;
   r.transform->AddWatch(Watcher::Physics);
   r.watched = r.transform;
   // Only this collider's owner is needed now; owners a new body takes over are settled by the next sync.
@@ -237,12 +254,15 @@ void WorldImpl::RemoveCollider(Collider& c) {
   }
   c.rec_ = nullptr;
   c.world_ = nullptr;
-  for (auto [at, end] = collidersByTransform.equal_range(r->transform); at != end; ++at)
-    if (at->second == r) {
-      collidersByTransform.erase(at);
-      break;
-    }
+  if (auto it = slots.find(r->transform); it != slots.end()) {
+    for (ColliderRec** at = &it->second.colliders; *at; at = &(*at)->nextOnTransform)
+      if (*at == r) {
+        *at = r->nextOnTransform;
+        break;
+      }
+  }
   if (Transform* t = r->watched.get()) t->RemoveWatch(Watcher::Physics);
+  ReleaseSlot(r->transform, r->watched.get());
   const size_t i = r->index;
   if (i + 1 != colliders.size()) {
     std::swap(colliders[i], colliders.back());
@@ -277,7 +297,7 @@ btScalar DampingFor(float drag) {
 void WorldImpl::AddBody(Rigidbody& rb) {
   if (rb.rec_) return;
   Transform* t = &rb.transform();
-  if (bodyByTransform.count(t)) {
+  if (const TransformSlot* slot = SlotOf(*t); slot && slot->body) {
     Log::Warning("Rigidbody: '" + rb.gameObject().Path() +
                  "' already has a Rigidbody; the second one is ignored (remove it)");
     return;
@@ -305,7 +325,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   b.index = bodies.size();
   rb.rec_ = &b;
   rb.world_ = &owner;
-  bodyByTransform[t] = &b;
+  SlotFor(*t).body = &b;
   t->AddWatch(Watcher::Physics);
   b.watched = t;
   bodies.push_back(std::move(rec));
@@ -329,8 +349,9 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   ForgetPairsOf(*b);
   std::erase(pendingMoves, b);
   if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
-  bodyByTransform.erase(b->transform);
+  if (auto it = slots.find(b->transform); it != slots.end() && it->second.body == b) it->second.body = nullptr;
   if (Transform* wt = b->watched.get()) wt->RemoveWatch(Watcher::Physics);
+  ReleaseSlot(b->transform, b->watched.get());
   // Its colliders become static (or join a body further up at the next sync).
   for (auto& r : colliders) {
     if (r->owner != b) continue;

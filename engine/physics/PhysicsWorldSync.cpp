@@ -47,11 +47,9 @@ int WorldImpl::DepthOf(const Transform& t) const {
 }
 
 BodyRec* WorldImpl::FindOwner(const ColliderRec& r) const {
-  if (r.character || bodyByTransform.empty()) return nullptr;
-  for (const Transform* t = r.transform; t; t = t->parent()) {
-    auto it = bodyByTransform.find(t);
-    if (it != bodyByTransform.end()) return it->second;
-  }
+  if (r.character || bodies.empty()) return nullptr;
+  for (const Transform* t = r.transform; t; t = t->parent())
+    if (const TransformSlot* slot = SlotOf(*t); slot && slot->body) return slot->body;
   return nullptr;
 }
 
@@ -444,18 +442,19 @@ void WorldImpl::Sync() {
   } else {
     // Only what changed: a moving parent listed every watched transform below it.
     for (Transform* t : changedScratch) {
-      auto it = bodyByTransform.find(t);
-      if (it == bodyByTransform.end()) continue;
+      const TransformSlot* slot = SlotOf(*t);
+      if (!slot || !slot->body) continue;
       ++syncVisited;
-      BodyRec& b = *it->second;
+      BodyRec& b = *slot->body;
       SyncLayer(b);
       if (t->worldVersion() != b.version) TeleportBody(b);
     }
     for (Transform* t : changedScratch)
-      for (auto [at, end] = collidersByTransform.equal_range(t); at != end; ++at) {
-        SyncLayer(*at->second);
-        SyncCollider(*at->second, hierarchyChanged);
-      }
+      if (const TransformSlot* slot = SlotOf(*t))
+        for (ColliderRec* r = slot->colliders; r; r = r->nextOnTransform) {
+          SyncLayer(*r);
+          SyncCollider(*r, hierarchyChanged);
+        }
   }
 
   for (auto& b : bodies)

@@ -61,6 +61,7 @@ class MeshRenderer final : public Behaviour {
   bool visible_ = false;
   bool ownMaterial_ = false;
   int gridIndex_ = -1;  // the render system's visibility entry
+  MeshRenderer* nextOnTransform_ = nullptr;  // the next renderer the render system keeps for this transform
   mutable const MeshFilter* filter_ = nullptr;
   mutable uint32_t filterFor_ = 0;  // the object's componentVersion when filter_ was found (0: never)
   mutable Bounds bounds_;

@@ -46,7 +46,8 @@ void RenderSystem::Register(MeshRenderer& r) {
   Add(renderers_, r);
   Transform& t = r.transform();
   t.AddWatch(Watcher::Render);
-  byTransform_.emplace(&t, &r);
+  r.nextOnTransform_ = static_cast<MeshRenderer*>(t.watchData(Watcher::Render));
+  t.SetWatchData(Watcher::Render, &r);
   grid_.Add(r);
 }
 
@@ -56,11 +57,17 @@ void RenderSystem::Unregister(MeshRenderer& r) {
   grid_.Remove(r);
   Transform& t = r.transform();
   t.RemoveWatch(Watcher::Render);
-  for (auto [at, end] = byTransform_.equal_range(&t); at != end; ++at)
-    if (at->second == &r) {
-      byTransform_.erase(at);
-      break;
-    }
+  auto* head = static_cast<MeshRenderer*>(t.watchData(Watcher::Render));
+  if (head == &r) {
+    t.SetWatchData(Watcher::Render, r.nextOnTransform_);
+  } else {
+    for (MeshRenderer* at = head; at; at = at->nextOnTransform_)
+      if (at->nextOnTransform_ == &r) {
+        at->nextOnTransform_ = r.nextOnTransform_;
+        break;
+      }
+  }
+  r.nextOnTransform_ = nullptr;
 }
 
 Camera* RenderSystem::MainCamera() const {
@@ -89,8 +96,8 @@ void RenderSystem::OnAfterLateUpdate() {
     e->scene().TakeChanged(Watcher::Render, changed_);
     lastRefreshed_ = 0;
     for (Transform* t : changed_)
-      for (auto [at, end] = byTransform_.equal_range(t); at != end; ++at) {
-        grid_.Refresh(*at->second);
+      for (auto* r = static_cast<MeshRenderer*>(t->watchData(Watcher::Render)); r; r = r->nextOnTransform_) {
+        grid_.Refresh(*r);
         ++lastRefreshed_;
       }
   }

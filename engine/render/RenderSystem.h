@@ -111,7 +111,6 @@ class RenderSystem final : public EngineSystem {
   std::vector<Ref<Camera>> renderOrder_;
   std::vector<VisibilityGrid::View> views_;
   VisibilityGrid grid_;
-  std::unordered_multimap<const Transform*, MeshRenderer*> byTransform_;
   std::vector<Transform*> changed_;
   std::vector<std::pair<MeshRenderer*, bool>> decided_;
   int lastRefreshed_ = 0;

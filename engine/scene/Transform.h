@@ -100,6 +100,10 @@ class Transform final : public Component {
     if (n > 0) --n;
   }
   bool watched() const { return (watch_[0] | watch_[1]) != 0; }
+  /// One pointer of a watcher's own on the transform (its records for it), so the watcher finds them from a
+  /// change list without a lookup. The watcher sets and clears it; the transform never reads it.
+  void* watchData(Watcher w) const { return watchData_[static_cast<int>(w)]; }
+  void SetWatchData(Watcher w, void* data) { watchData_[static_cast<int>(w)] = data; }
 
  private:
   friend class SceneObject;
@@ -118,6 +122,7 @@ class Transform final : public Component {
   mutable Vector3 worldScale_{1, 1, 1};
   uint64_t worldVersion_ = 1;
   uint16_t watch_[kWatcherCount] = {};
+  void* watchData_[kWatcherCount] = {};
   int32_t changedIndex_[kWatcherCount] = {-1, -1};  // slot on each watcher's change list, -1 when not on it
 };
 

@@ -81,6 +81,7 @@ struct ColliderRec : Entry {
   btTransform relToBody = btTransform::getIdentity();
   int childIndex = -1;
   size_t index = 0;  // in WorldImpl::colliders
+  ColliderRec* nextOnTransform = nullptr;  // the next collider on the same transform (TransformSlot)
 };
 
 struct BodyRec : Entry {
@@ -107,6 +108,13 @@ struct BodyRec : Entry {
   btVector3 movePosition{0, 0, 0};
   btQuaternion moveRotation = btQuaternion::getIdentity();
   size_t index = 0;  // in WorldImpl::bodies
+};
+
+/// What the physics world keeps for one watched transform: its body and its colliders. The transform
+/// points at it (Transform::watchData), so a change list leads straight to the records.
+struct TransformSlot {
+  BodyRec* body = nullptr;
+  ColliderRec* colliders = nullptr;  // linked by ColliderRec::nextOnTransform
 };
 
 struct TriggerPair {
@@ -344,8 +352,14 @@ class WorldImpl {
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;
-  std::unordered_map<const Transform*, BodyRec*> bodyByTransform;
-  std::unordered_multimap<const Transform*, ColliderRec*> collidersByTransform;
+  std::unordered_map<const Transform*, TransformSlot> slots;  // nodes stay put: transforms point at them
+  /// The slot of a transform the world watches (made on first use, and pointed at by the transform).
+  TransformSlot& SlotFor(Transform& t);
+  /// Drops the slot of key once it holds nothing; alive is the transform itself while it still exists.
+  void ReleaseSlot(const Transform* key, Transform* alive);
+  static TransformSlot* SlotOf(const Transform& t) {
+    return static_cast<TransformSlot*>(t.watchData(Watcher::Physics));
+  }
   std::vector<Transform*> changedScratch;
   uint32_t nextSerial = 0;
   std::array<uint32_t, 32> ignore{};  // bit b of ignore[a]: layers a and b never meet
