@@ -44,6 +44,12 @@ void LimbDriver::OnStart() {
   for (Transform* part : {torso.get(), legL.get(), legR.get()})
     if (part)
       for (MeshRenderer* r : part->gameObject().GetComponentsInChildren<MeshRenderer>(true)) figure_.emplace_back(r);
+  if (Animator* a = anim.get()) a->onEnabled.AddListener([this] { Wake(); }, this);
+}
+
+void LimbDriver::Wake() {
+  last_ = transform().position();
+  SetPhaseIdle(Scene::kLateUpdateHook, false);
 }
 
 bool LimbDriver::Seen() const {
@@ -57,8 +63,13 @@ void LimbDriver::OnLateUpdate() {
   Vector3 moved = p - last_;
   last_ = p;
   const float dt = Time::deltaTime();
-  // The animator off (waiting, far away, dead), or the figure off screen: it holds its pose.
-  if (!anim || !anim->isActiveAndEnabled() || dt <= 0.0f || !Seen()) return;
+  // The animator off (waiting, far away, dead): the figure holds its pose, and the late phase leaves the
+  // driver out until the animator comes on again (Wake). Off screen it holds its pose too.
+  if (anim && !anim->isActiveAndEnabled()) {
+    SetPhaseIdle(Scene::kLateUpdateHook, true);
+    return;
+  }
+  if (!anim || dt <= 0.0f || !Seen()) return;
   moved.y = 0.0f;
   const float speed = Mathf::Min(moved.magnitude() / dt, kMaxSpeed);
   phase += 360.0f * speed / strideLength * dt;

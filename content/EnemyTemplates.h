@@ -80,6 +80,8 @@ class LimbDriver : public Behaviour {
  private:
   /// Some renderer of the figure was on screen at the last visibility pass.
   bool Seen() const;
+  /// The animator came on: back in the late phase, the walk measured from here.
+  void Wake();
 
   Vector3 last_;
   std::vector<Ref<MeshRenderer>> figure_;  // the renderers under torso and legs, found on the first frame

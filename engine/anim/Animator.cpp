@@ -344,7 +344,10 @@ void Animator::Advance(float seconds) {
     if (t.parameter.empty() && TakeTransition(t)) return;
 }
 
-void Animator::OnEnable() { AnimatorSystem::Current().Register(*this); }
+void Animator::OnEnable() {
+  AnimatorSystem::Current().Register(*this);
+  onEnabled.Invoke();
+}
 
 void Animator::OnDisable() {
   if (Engine* e = Engine::TryCurrent())

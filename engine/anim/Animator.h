@@ -30,6 +30,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace dl {
 
@@ -43,6 +44,8 @@ class Animator : public Behaviour {
   std::shared_ptr<AnimatorController> runtimeAnimatorController;
   std::shared_ptr<Avatar> avatar;
   float speed = 1.0f;
+  /// Raised each time the animator starts stepping: switched on, or its object switched on.
+  Event<> onEnabled;
 
   /// Stable 32-bit hash of a parameter or state name (FNV-1a).
   static int StringToHash(std::string_view name);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -43,6 +44,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
+  SetPhaseIdle(Scene::kLateUpdateHook, false);
   if (playing_) return;
   playing_ = true;
   emitting_ = true;
@@ -60,6 +62,7 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
 
 void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
+  SetPhaseIdle(Scene::kLateUpdateHook, false);
   EmitNow(count);
 }
 
@@ -127,6 +130,10 @@ void ParticleSystem::OnDisable() {
   StopSelf(ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
-void ParticleSystem::OnLateUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::OnLateUpdate() {
+  Simulate(Time::deltaTime());
+  // Nothing left to move or to make: the late phase leaves it out until it plays or emits again.
+  if (!IsAlive()) SetPhaseIdle(Scene::kLateUpdateHook, true);
+}
 
 }  // namespace dl

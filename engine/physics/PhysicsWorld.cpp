@@ -329,6 +329,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   t->AddWatch(Watcher::Physics);
   b.watched = t;
   bodies.push_back(std::move(rec));
+  MarkPartsDirty(b);
   ApplyBodySettings(b, true);
   if (!b.kinematic) {
     b.body->setLinearVelocity(ToBt(rb.velocity_));
@@ -348,6 +349,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   }
   ForgetPairsOf(*b);
   std::erase(pendingMoves, b);
+  std::erase(dirtyCompounds, b);
   if (b->body->isInWorld()) world.removeRigidBody(b->body.get());
   if (auto it = slots.find(b->transform); it != slots.end() && it->second.body == b) it->second.body = nullptr;
   if (Transform* wt = b->watched.get()) wt->RemoveWatch(Watcher::Physics);
@@ -442,8 +444,7 @@ void WorldImpl::UpdateMassProps(BodyRec& b) {
 void WorldImpl::EnsureOwners() {
   if (!ownersDirty) return;
   ReassignAll();
-  for (auto& b : bodies)
-    if (b->partsDirty) RebuildCompound(*b);
+  RebuildDirtyCompounds();
   retiredShapes.clear();
   retiredMeshes.clear();
 }

@@ -63,7 +63,7 @@ void WorldImpl::Reassign(ColliderRec& r, BodyRec* o, Role role) {
   if (r.owner && r.role == Role::BodyPart) {
     auto& parts = r.owner->parts;
     parts.erase(std::remove(parts.begin(), parts.end(), &r), parts.end());
-    r.owner->partsDirty = true;
+    MarkPartsDirty(*r.owner);
   }
   r.owner = o;
   r.role = role;
@@ -73,7 +73,7 @@ void WorldImpl::Reassign(ColliderRec& r, BodyRec* o, Role role) {
     auto at = std::lower_bound(parts.begin(), parts.end(), &r,
                                [](const ColliderRec* x, const ColliderRec* y) { return x->serial < y->serial; });
     parts.insert(at, &r);
-    o->partsDirty = true;
+    MarkPartsDirty(*o);
   }
   r.dirty = true;
   anyDirty = true;
@@ -108,7 +108,7 @@ void WorldImpl::RemoveFromBullet(ColliderRec& r) {
   if (r.inWorld) world.removeCollisionObject(r.co.get());
   if (r.inWorld) std::erase(world.characters, r.co.get());
   r.inWorld = false;
-  if (r.valid && r.role == Role::BodyPart && r.owner) r.owner->partsDirty = true;
+  if (r.valid && r.role == Role::BodyPart && r.owner) MarkPartsDirty(*r.owner);
   r.valid = false;
 }
 
@@ -268,7 +268,7 @@ void WorldImpl::UpdateCollider(ColliderRec& r) {
     r.loggedInvalid = false;
     r.pose = pose;
     InsertIntoBullet(r);
-    if (r.role == Role::BodyPart && r.owner) r.owner->partsDirty = true;
+    if (r.role == Role::BodyPart && r.owner) MarkPartsDirty(*r.owner);
   } else if (r.inWorld) {
     r.co->setWorldTransform(pose);
     r.co->setInterpolationWorldTransform(pose);
@@ -284,17 +284,33 @@ void WorldImpl::UpdateCollider(ColliderRec& r) {
     const btTransform rel = b.pose.inverse() * pose;
     if (b.partsDirty || r.childIndex < 0) {
       r.relToBody = rel;
-      b.partsDirty = true;
+      MarkPartsDirty(b);
     } else if (!SamePose(rel, r.relToBody, btScalar(1e-4), btScalar(1e-6))) {
       r.relToBody = rel;
       if (b.body->getCollisionShape() == b.compound.get()) {
         b.compound->updateChildTransform(r.childIndex, rel, true);
         if (b.body->isInWorld()) world.updateSingleAabb(b.body.get());
       } else {
-        b.partsDirty = true;  // the one collider left the body's origin: back to a compound
+        MarkPartsDirty(b);  // the one collider left the body's origin: back to a compound
       }
     }
   }
+}
+
+void WorldImpl::MarkPartsDirty(BodyRec& b) {
+  b.partsDirty = true;
+  if (b.compoundQueued) return;
+  b.compoundQueued = true;
+  dirtyCompounds.push_back(&b);
+}
+
+void WorldImpl::RebuildDirtyCompounds() {
+  compoundScratch.swap(dirtyCompounds);
+  for (BodyRec* b : compoundScratch) {
+    b->compoundQueued = false;
+    if (b->partsDirty) RebuildCompound(*b);
+  }
+  compoundScratch.clear();
 }
 
 void WorldImpl::RebuildCompound(BodyRec& b) {
@@ -400,7 +416,7 @@ void WorldImpl::SyncLayer(ColliderRec& r) {
   if (l == r.layer) return;
   r.layer = l;
   if (r.inWorld) Refilter(r.co.get());
-  else if (r.owner && r.role == Role::BodyPart) r.owner->partsDirty = true;
+  else if (r.owner && r.role == Role::BodyPart) MarkPartsDirty(*r.owner);
 }
 
 void WorldImpl::Sync() {
@@ -457,8 +473,7 @@ void WorldImpl::Sync() {
         }
   }
 
-  for (auto& b : bodies)
-    if (b->partsDirty) RebuildCompound(*b);
+  RebuildDirtyCompounds();
   retiredShapes.clear();
   retiredMeshes.clear();
   if (staticMoved) WakeBodiesTouching();

@@ -63,7 +63,7 @@ void VisibilityGrid::Refresh(MeshRenderer& r) {
   const bool active = o.activeInHierarchy() && !o.IsPendingDestroy() && !r.IsPendingDestroy();
   const Bounds bounds = r.bounds();
   const LayerMask bit = Layers::Bit(o.layer());
-  const int cell = CellFor(bounds);
+  const int cell = CellFor(bounds, e.cell);
   if (e.slot >= 0 && cell >= 0 && cell == e.cell) {
     // Still in its cell (the usual case for something that moves a little every frame): the boxes only
     // grow, which keeps them true, and shrink when a renderer leaves the cell.
@@ -92,11 +92,13 @@ void VisibilityGrid::Count(const Entry& e, int active, int visible) {
   b.visible += visible;
 }
 
-int VisibilityGrid::CellFor(const Bounds& b) {
+int VisibilityGrid::CellFor(const Bounds& b, int hint) {
   const bool loose = !FiniteBounds(b) || b.extents.x > kCellSize * 0.5f || b.extents.z > kCellSize * 0.5f;
   if (loose) return -1;
   const auto cx = static_cast<int64_t>(std::floor(b.center.x / kCellSize));
   const auto cz = static_cast<int64_t>(std::floor(b.center.z / kCellSize));
+  // Something that moves a little stays in its cell: no lookup.
+  if (hint >= 0 && cells_[static_cast<size_t>(hint)].x == cx && cells_[static_cast<size_t>(hint)].z == cz) return hint;
   auto [it, added] = cellByKey_.try_emplace(Key(cx, cz), static_cast<int>(cells_.size()));
   if (added) {
     // Floor division keeps negative coordinates in whole blocks.
@@ -106,6 +108,8 @@ int VisibilityGrid::CellFor(const Bounds& b) {
     if (newBlock) blocks_.emplace_back();
     cells_.emplace_back();
     cells_.back().block = bt->second;
+    cells_.back().x = cx;
+    cells_.back().z = cz;
     blocks_[static_cast<size_t>(bt->second)].cells.push_back(it->second);
   }
   return it->second;

@@ -66,6 +66,7 @@ class VisibilityGrid {
   };
   struct Cell {
     std::vector<int> members;  // entry indices
+    int64_t x = 0, z = 0;      // the cell's coordinates on the grid
     int block = -1;
     Bounds box;
     LayerMask layers = 0;
@@ -82,8 +83,8 @@ class VisibilityGrid {
     int visible = 0;
   };
 
-  /// The cell for bounds (made on first use), or -1 for the loose list.
-  int CellFor(const Bounds& b);
+  /// The cell for bounds (made on first use), or -1 for the loose list; `hint` is the cell to try first.
+  int CellFor(const Bounds& b, int hint = -1);
   void Place(int index, int cell);
   void Grow(const Entry& e);
   void Unplace(int index);

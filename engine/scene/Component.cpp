@@ -42,6 +42,14 @@ void Behaviour::SetEnabled(bool value) {
 }
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
+void Behaviour::SetPhaseIdle(int hook, bool idle) {
+  if (hook < 0 || hook >= Scene::kHookCount) return;
+  const auto bit = static_cast<uint8_t>(1u << hook);
+  if (((idleHooks_ & bit) != 0) == idle) return;
+  idleHooks_ = static_cast<uint8_t>(idle ? idleHooks_ | bit : idleHooks_ & ~bit);
+  if (*aliveCell()) scene().SetHookHint(*this, hook, !idle);
+}
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return scene().StartRoutine(*this, std::move(routine)); }
 void Behaviour::StopRoutine(RoutineHandle handle) { scene().StopRoutine(*this, handle); }
 void Behaviour::StopAllRoutines() { scene().StopAllRoutines(*this); }

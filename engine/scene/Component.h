@@ -107,8 +107,16 @@ class Behaviour : public Component {
   bool IsInvoking(std::string_view name) const;
   bool IsInvoking() const;
 
+ protected:
+  /// For a behaviour that has nothing to do in an update phase (bits by Scene::Hook) until something it
+  /// knows of happens, such as a particle system that neither plays nor holds a particle: idle, the phase
+  /// leaves it out without looking at it; it calls this again with false when that something happens, and
+  /// the phase meets it again from then on (this very phase, when it comes later in it).
+  void SetPhaseIdle(int hook, bool idle);
+
  private:
   friend class Scene;
+  uint8_t idleHooks_ = 0;  // update hooks (bits by Scene::Hook) it has declared idle
   bool enabled_ = true;
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;

@@ -101,7 +101,7 @@ void Scene::OnComponentAttached(SceneObject& obj, Component& c) {
       if (b.unusedHooks_ & (1u << k)) continue;
       b.hookIndex_[k] = static_cast<int>(hookLists_[k].size());
       hookLists_[k].push_back(&b);
-      hookHints_[k].push_back(1);
+      hookHints_[k].push_back((b.idleHooks_ & (1u << k)) ? 0 : 1);
     }
   }
   if (obj.live_ && obj.activeInHierarchy_) CreateAndEnable(c);
@@ -119,11 +119,14 @@ void Scene::CreateAndEnable(Component& c) {
 }
 
 void Scene::WakeHooks(Behaviour& b) {
-  for (int k = 0; k < kHookCount; ++k) {
-    const int at = b.hookIndex_[k];
-    if (at >= 0 && static_cast<size_t>(at) < hookLists_[k].size() && hookLists_[k][static_cast<size_t>(at)] == &b)
-      hookHints_[k][static_cast<size_t>(at)] = 1;
-  }
+  for (int k = 0; k < kHookCount; ++k)
+    if (!(b.idleHooks_ & (1u << k))) SetHookHint(b, k, true);
+}
+
+void Scene::SetHookHint(Behaviour& b, int hook, bool on) {
+  const int at = b.hookIndex_[hook];
+  if (at >= 0 && static_cast<size_t>(at) < hookLists_[hook].size() && hookLists_[hook][static_cast<size_t>(at)] == &b)
+    hookHints_[hook][static_cast<size_t>(at)] = on ? 1 : 0;
 }
 
 void Scene::EnableBehaviour(Behaviour& b) {

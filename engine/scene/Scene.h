@@ -230,8 +230,12 @@ class Scene {
   void Compact();
   template <class Call> void RunHook(int hook, Call call);
   void DropHook(Behaviour& b, int hook);
-  /// b may run again: every phase looks at it next time.
+  /// b may run again: every phase it is not idle in looks at it next time.
   void WakeHooks(Behaviour& b);
+ public:
+  /// Behaviour::SetPhaseIdle: the phase looks at b next time (on), or leaves it out (off).
+  void SetHookHint(Behaviour& b, int hook, bool on);
+ private:
 
   int buildIndex_ = -1;
   std::string name_;

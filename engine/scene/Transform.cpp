@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -23,15 +24,67 @@ void Transform::Dirty() {
   for (Transform* c : children_) c->Dirty();
 }
 
+namespace {
+
+// The world pose is rebuilt for every part of whatever moved, each frame: the same arithmetic as
+// Matrix4x4::TRS, the matrix product and Quaternion::Normalize, term for term (so the results are the
+// same to the bit), with the products by the zeros and ones of an affine matrix left out.
+
+/// q * (s, 0, 0), q * (0, s, 0), q * (0, 0, s): the columns of TRS.
+Vector3 RotateX(const Quaternion& q, float s) {
+  const float ty = (q.z * s) * 2.0f, tz = -(q.y * s) * 2.0f;
+  return {s + (q.y * tz - q.z * ty), ty * q.w - q.x * tz, tz * q.w + q.x * ty};
+}
+Vector3 RotateY(const Quaternion& q, float s) {
+  const float tx = -(q.z * s) * 2.0f, tz = (q.x * s) * 2.0f;
+  return {tx * q.w + q.y * tz, s + (q.z * tx - q.x * tz), tz * q.w - q.y * tx};
+}
+Vector3 RotateZ(const Quaternion& q, float s) {
+  const float tx = (q.y * s) * 2.0f, ty = -(q.x * s) * 2.0f;
+  return {tx * q.w - q.z * ty, ty * q.w + q.z * tx, s + (q.x * ty - q.y * tx)};
+}
+
+Matrix4x4 LocalMatrix(const Vector3& t, const Quaternion& r, const Vector3& s) {
+  Matrix4x4 m;
+  const Vector3 cx = RotateX(r, s.x), cy = RotateY(r, s.y), cz = RotateZ(r, s.z);
+  m.m[0][0] = cx.x; m.m[0][1] = cx.y; m.m[0][2] = cx.z; m.m[0][3] = 0;
+  m.m[1][0] = cy.x; m.m[1][1] = cy.y; m.m[1][2] = cy.z; m.m[1][3] = 0;
+  m.m[2][0] = cz.x; m.m[2][1] = cz.y; m.m[2][2] = cz.z; m.m[2][3] = 0;
+  m.m[3][0] = t.x;  m.m[3][1] = t.y;  m.m[3][2] = t.z;  m.m[3][3] = 1;
+  return m;
+}
+
+/// a * b for two affine matrices (bottom row 0, 0, 0, 1).
+void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& r) {
+  for (int c = 0; c < 3; ++c) {
+    for (int row = 0; row < 3; ++row)
+      r.m[c][row] = a.m[0][row] * b.m[c][0] + a.m[1][row] * b.m[c][1] + a.m[2][row] * b.m[c][2];
+    r.m[c][3] = 0;
+  }
+  for (int row = 0; row < 3; ++row)
+    r.m[3][row] = a.m[0][row] * b.m[3][0] + a.m[1][row] * b.m[3][1] + a.m[2][row] * b.m[3][2] + a.m[3][row];
+  r.m[3][3] = 1;
+}
+
+Quaternion NormalizedProduct(const Quaternion& a, const Quaternion& b) {
+  const Quaternion q{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                     a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  const float m = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (m < 1e-12f) return Quaternion::identity();
+  return {q.x / m, q.y / m, q.z / m, q.w / m};
+}
+
+}  // namespace
+
 void Transform::UpdateWorld() const {
   if (!worldDirty_) return;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (parent_) {
     parent_->UpdateWorld();
-    world_ = parent_->world_ * local;
-    worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+    MultiplyAffine(parent_->world_, LocalMatrix(localPosition_, localRotation_, localScale_), world_);
+    worldRotation_ = NormalizedProduct(parent_->worldRotation_, localRotation_);
     worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
   } else {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     world_ = local;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;

@@ -96,6 +96,7 @@ struct BodyRec : Entry {
   std::vector<ColliderRec*> children;  // compound child index -> collider (the valid parts)
   uint32_t partLayers = 0;             // bit per layer of its children (trigger pair filtering)
   bool partsDirty = true;
+  bool compoundQueued = false;  // on WorldImpl::dirtyCompounds
   bool kinematic = false;
   uint64_t version = 0;
   int depth = 0;
@@ -277,6 +278,10 @@ class WorldImpl {
   void RemoveFromBullet(ColliderRec& r);
   void InsertIntoBullet(ColliderRec& r);
   void RebuildCompound(BodyRec& b);
+  /// The body's compound must be rebuilt at the next sync.
+  void MarkPartsDirty(BodyRec& b);
+  /// Rebuilds the compounds marked dirty.
+  void RebuildDirtyCompounds();
   void UpdateMassProps(BodyRec& b);
   void UpdateCcd(BodyRec& b);
   void Refilter(btCollisionObject* o);
@@ -389,6 +394,7 @@ class WorldImpl {
   std::vector<CollisionEvent> collisionEvents, collisionDispatch;
   std::vector<BodyRec*> writeScratch;  // this step's bodies to write back
   std::vector<BodyRec*> pendingMoves;  // bodies with a MovePosition/MoveRotation for the next step
+  std::vector<BodyRec*> dirtyCompounds, compoundScratch;  // bodies whose compound waits for a rebuild
 
   // Query scratch.
   std::unique_ptr<btSphereShape> probeSphere;

@@ -5,6 +5,7 @@
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/TrailRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "support/EngineFixture.h"
 
@@ -96,6 +97,40 @@ TEST_F(Effects, SwitchingTheObjectOffClearsTheSystemAndOnPlaysItAgain) {
   o.SetActive(true);
   EXPECT_TRUE(p.isPlaying());
   EXPECT_EQ(p.playCount(), 2);
+}
+
+TEST_F(Effects, AnIdleSystemCostsTheLatePhaseNothingUntilItPlaysOrEmitsAgain) {
+  std::vector<ParticleSystem*> idle;
+  for (int i = 0; i < 300; ++i) idle.push_back(&Particles(Make("Idle")));
+  Step(2);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kLateUpdateHook), 0) << "nothing to move, nothing to make";
+
+  // Emitted into while idle: the particles fly and age from the next frame on.
+  ParticleSystem& burst = *idle[7];
+  burst.startSpeed = 2.0f;
+  burst.Emit(3);
+  Step(1);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kLateUpdateHook), 1);
+  Step(65);  // their one second runs out
+  EXPECT_EQ(burst.particleCount(), 0);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kLateUpdateHook), 0);
+
+  // Played: it makes particles at its rate until stopped, then goes idle once the last one dies.
+  ParticleSystem& fire = *idle[42];
+  fire.emissionRate = 30.0f;
+  fire.Play(false);
+  Step(30);
+  EXPECT_GT(fire.particleCount(), 10);
+  fire.Stop(false, ParticleSystemStopBehavior::StopEmitting);
+  Step(70);
+  EXPECT_EQ(fire.particleCount(), 0);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kLateUpdateHook), 0);
+  // Switched off and on (plays on awake): in the phase again.
+  fire.playOnAwake = true;
+  fire.gameObject().SetActive(false);
+  fire.gameObject().SetActive(true);
+  Step(5);
+  EXPECT_GT(fire.particleCount(), 0);
 }
 
 TEST_F(Effects, ATrailRecordsItsPathAndForgetsPointsOlderThanItsTime) {

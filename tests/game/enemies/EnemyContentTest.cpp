@@ -167,6 +167,7 @@ TEST_F(EnemyTemplatesTest, LimbDriverWalksWithTheRootStrikesWhileAttackingAndHol
     Step();
   }
   EXPECT_FLOAT_EQ(legAngle(), leg0);
+  EXPECT_EQ(scene().lastPhaseVisitedCount(Scene::kLateUpdateHook), 0) << "off, the driver costs the late phase nothing";
   // On: the legs swing with the walk, both ways.
   anim.SetEnabled(true);
   float lo = 1e9f, hi = -1e9f;
