@@ -424,6 +424,7 @@ void WorldImpl::ApplyBodySettings(BodyRec& b, bool modeChanged) {
   }
   UpdateCcd(b);
   if (modeChanged || !wasIn) world.addRigidBody(&body);
+  else world.Relist(body);  // awake again
   if (!rb.useGravity_) body.setGravity(btVector3(0, 0, 0));
   anyDirty = true;
 }
@@ -520,7 +521,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
   // Bullet only updates awake bodies; every body follows the new gravity.
   for (auto& b : impl_->bodies) {
     b->body->setGravity(b->rb->useGravity() ? physics_detail::ToBt(g) : btVector3(0, 0, 0));
-    if (!b->kinematic) b->body->activate(true);
+    if (!b->kinematic) impl_->WakeBody(*b);
   }
 }
 

@@ -76,7 +76,38 @@ void DynamicsWorld::MarkOutsideIslands(btCollisionObject& o) {
   o.setHitFraction(btScalar(1));
 }
 
-void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) {
+void IslandManager::RelistLinked(btCollisionWorld& colWorld) {
+  btOverlappingPairCache* cache = colWorld.getPairCache();
+  const int n = cache->getNumOverlappingPairs();
+  btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+  auto unlistedBody = [](btCollisionObject* o) -> btRigidBody* {
+    btRigidBody* b = btRigidBody::upcast(o);
+    return b && !DynamicsWorld::Listed(*b) && !b->isStaticOrKinematicObject() ? b : nullptr;
+  };
+  // Islands join through chains of pairs: go over the pairs until nothing more joins.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (int i = 0; i < n; ++i) {
+      auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (!o0 || !o1) continue;
+      for (int side = 0; side < 2; ++side) {
+        btCollisionObject* self = side == 0 ? o0 : o1;
+        btCollisionObject* other = side == 0 ? o1 : o0;
+        btRigidBody* sleeper = unlistedBody(self);
+        if (!sleeper) continue;
+        const bool wakes = (other->mergesSimulationIslands() && DynamicsWorld::Listed(*other)) ||
+                           (other->isKinematicObject() && other->isActive());
+        if (!wakes) continue;
+        world_.Relist(*sleeper);
+        joined = true;
+      }
+    }
+  }
+}
+
+void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher*) {
+  RelistLinked(*colWorld);
   order_.clear();
   const btAlignedObjectArray<btRigidBody*>& bodies = world_.rigidBodies();
   for (int i = 0; i < bodies.size(); ++i) order_.push_back(bodies[i]);
@@ -90,7 +121,18 @@ void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatch
     o->setHitFraction(btScalar(1));
   }
   initUnionFind(index);
-  findUnions(dispatcher, colWorld);
+  // Bullet's union over the pairs, for the listed bodies (a body off the list is asleep and joined to none).
+  btOverlappingPairCache* cache = colWorld->getPairCache();
+  const int n = cache->getNumOverlappingPairs();
+  btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+  for (int i = 0; i < n; ++i) {
+    auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (!o0 || !o1 || !o0->mergesSimulationIslands() || !o1->mergesSimulationIslands()) continue;
+    const int t0 = o0->getIslandTag(), t1 = o1->getIslandTag();
+    if (t0 < 0 || t1 < 0 || t0 >= index || t1 >= index) continue;
+    getUnionFind().unite(t0, t1);
+  }
 }
 
 void IslandManager::storeIslandActivationState(btCollisionWorld*) {
@@ -133,34 +175,32 @@ BodyRec* RecOf(btRigidBody* b) {
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::addRigidBody(body);
-  if (BodyRec* r = RecOf(body)) r->listed = m_nonStaticRigidBodies.findLinearSearch(body) != m_nonStaticRigidBodies.size();
+  body->setUserIndex3(m_nonStaticRigidBodies.findLinearSearch(body) != m_nonStaticRigidBodies.size() ? 1 : 0);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::removeRigidBody(body);
-  if (BodyRec* r = RecOf(body)) r->listed = false;
+  body->setUserIndex3(0);
 }
 
-void DynamicsWorld::WakeKinematic(btRigidBody& body) {
-  BodyRec* r = RecOf(&body);
-  if (!r || r->listed || !body.isInWorld() || !body.isKinematicObject()) return;
+void DynamicsWorld::Relist(btRigidBody& body) {
+  if (Listed(body) || !body.isInWorld() || body.isStaticObject()) return;
   m_nonStaticRigidBodies.push_back(&body);
-  r->listed = true;
+  body.setUserIndex3(1);
 }
 
 void DynamicsWorld::updateActivationState(btScalar timeStep) {
   btDiscreteDynamicsWorld::updateActivationState(timeStep);
-  // Kinematic bodies asleep now leave the list, at rest (a still kinematic body carries nothing).
+  // Bodies asleep now leave the list, at rest and outside every island until they are woken.
   int w = 0;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* b = m_nonStaticRigidBodies[i];
-    if (b->isKinematicObject() && b->getActivationState() == ISLAND_SLEEPING) {
+    if (b->getActivationState() == ISLAND_SLEEPING) {
       b->setLinearVelocity(btVector3(0, 0, 0));
       b->setAngularVelocity(btVector3(0, 0, 0));
-      if (BodyRec* r = RecOf(b)) {
-        r->listed = false;
-        r->preVelocity.setZero();
-      }
+      b->setUserIndex3(0);
+      MarkOutsideIslands(*b);
+      if (BodyRec* r = RecOf(b)) r->preVelocity.setZero();
       continue;
     }
     m_nonStaticRigidBodies[w++] = b;
@@ -189,8 +229,7 @@ void WorldImpl::Step(float dt) {
     // Kinematic: only the target pose, so Bullet derives the velocity that carries what it touches.
     b.body->setWorldTransform(t);
     if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
-    b.body->activate(true);
-    if (b.kinematic) world.WakeKinematic(*b.body);
+    WakeBody(b);
     b.moved = true;
   }
   pendingMoves.clear();

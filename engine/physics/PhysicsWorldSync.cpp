@@ -365,12 +365,16 @@ void WorldImpl::TeleportBody(BodyRec& b) {
   b.body->setWorldTransform(pose);
   // Both poses: a kinematic body moved through its transform gets no velocity, a dynamic one keeps its own.
   b.body->setInterpolationWorldTransform(pose);
-  b.body->activate(true);
-  if (b.kinematic) world.WakeKinematic(*b.body);
+  WakeBody(b);
   if (b.body->isInWorld()) world.updateSingleAabb(b.body.get());
   b.pose = pose;
   b.version = b.transform->worldVersion();
   b.movedAt = syncCount;
+}
+
+void WorldImpl::WakeBody(BodyRec& b) {
+  b.body->activate(true);
+  world.Relist(*b.body);
 }
 
 void WorldImpl::WakeBodiesTouching() {
@@ -385,7 +389,7 @@ void WorldImpl::WakeBodiesTouching() {
       Entry* other = k == 0 ? e1 : e0;
       if (body->kind != EntryKind::Body || other->movedAt != syncCount) continue;
       auto* b = static_cast<BodyRec*>(body);
-      if (!b->kinematic) b->body->activate(true);
+      if (!b->kinematic) WakeBody(*b);
     }
   }
 }

@@ -51,7 +51,7 @@ void Rigidbody::SetMass(float m) {
   mass_ = m;
   if (Live()) {
     world_->impl_->UpdateMassProps(*rec_);
-    if (!rec_->kinematic) rec_->body->activate(true);
+    if (!rec_->kinematic) world_->impl_->WakeBody(*rec_);
   }
 }
 
@@ -106,7 +106,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
   velocity_ = v;
   if (Live() && !rec_->kinematic) {
     rec_->body->setLinearVelocity(ToBt(v));
-    rec_->body->activate(true);
+    world_->impl_->WakeBody(*rec_);
   }
 }
 
@@ -119,7 +119,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
   angularVelocity_ = w;
   if (Live() && !rec_->kinematic) {
     rec_->body->setAngularVelocity(ToBt(w));
-    rec_->body->activate(true);
+    world_->impl_->WakeBody(*rec_);
   }
 }
 
@@ -157,7 +157,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (!CheckFinite(*this, "force", force)) return;
   if (!Live() || rec_->kinematic) return;
   btRigidBody& b = *rec_->body;
-  b.activate(true);
+  world_->impl_->WakeBody(*rec_);
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force: b.applyCentralForce(f); break;
@@ -171,7 +171,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (!CheckFinite(*this, "torque", torque)) return;
   if (!Live() || rec_->kinematic) return;
   btRigidBody& b = *rec_->body;
-  b.activate(true);
+  world_->impl_->WakeBody(*rec_);
   const btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force: b.applyTorque(t); break;
@@ -185,7 +185,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& point, F
   if (!CheckFinite(*this, "force", force) || !CheckFinite(*this, "force position", point)) return;
   if (!Live() || rec_->kinematic) return;
   btRigidBody& b = *rec_->body;
-  b.activate(true);
+  world_->impl_->WakeBody(*rec_);
   const btVector3 rel = ToBt(point) - b.getWorldTransform().getOrigin();
   const btVector3 f = ToBt(force);
   switch (mode) {
@@ -219,7 +219,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-  if (Live() && !rec_->kinematic) rec_->body->activate(true);
+  if (Live() && !rec_->kinematic) world_->impl_->WakeBody(*rec_);
 }
 
 void Rigidbody::Sleep() {

@@ -105,7 +105,6 @@ struct BodyRec : Entry {
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   bool moved = false;  // a MovePosition/MoveRotation was applied this step
-  bool listed = false; // in the dynamics world's body list (kinematic bodies leave it while asleep)
   btVector3 movePosition{0, 0, 0};
   btQuaternion moveRotation = btQuaternion::getIdentity();
   size_t index = 0;  // in WorldImpl::bodies
@@ -190,14 +189,19 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void updateAabbs() override;
   /// Character capsules: the only collision objects besides bodies that Bullet keeps active.
   std::vector<btCollisionObject*> characters;
-  /// Dynamic bodies and awake kinematic ones. A kinematic body that falls asleep leaves the list, so the
-  /// step's passes over it (Bullet's and ours) visit only what can move; whoever moves it wakes it with
-  /// WakeKinematic. Bullet never wakes a kinematic body itself.
+  /// The bodies the step's passes (Bullet's and ours) go over: the awake ones. A body that falls asleep
+  /// leaves the list at the end of the step, so a step visits what can move, not every prop resting in
+  /// every house. It comes back when something wakes it: whoever wakes a body through its own code calls
+  /// Relist; what Bullet itself wakes during a step (the members of an island with an awake body, what an
+  /// awake kinematic body touches) the island pass brings back before the step solves and moves anything
+  /// (IslandManager::RelistLinked).
   const btAlignedObjectArray<btRigidBody*>& rigidBodies() const { return m_nonStaticRigidBodies; }
   void addRigidBody(btRigidBody* body) override;
   void removeRigidBody(btRigidBody* body) override;
-  /// Puts a kinematic body that was moved back into the list (it is awake again).
-  void WakeKinematic(btRigidBody& body);
+  /// Puts a body in the world back on the list (it was just woken).
+  void Relist(btRigidBody& body);
+  /// On the list: the mark sits on the collision object itself, which every pass reads anyway.
+  static bool Listed(const btCollisionObject& o) { return o.getUserIndex3() == 1; }
   /// What a collider that never joins an island (static, trigger, character) keeps from the island passes;
   /// set once as it enters the world, since those passes no longer visit it.
   static void MarkOutsideIslands(btCollisionObject& o);
@@ -214,12 +218,16 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 /// in the order of the world's object array, so islands come out numbered and solved exactly as before.
 class IslandManager final : public btSimulationIslandManager {
  public:
-  explicit IslandManager(const DynamicsWorld& world) : world_(world) {}
+  explicit IslandManager(DynamicsWorld& world) : world_(world) {}
   void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
   void storeIslandActivationState(btCollisionWorld* colWorld) override;
 
  private:
-  const DynamicsWorld& world_;
+  /// Sleeping bodies off the list that this step may wake: every one that a pair joins (through dynamic
+  /// bodies) to a body on the list, and every one an awake kinematic body or capsule touches.
+  void RelistLinked(btCollisionWorld& colWorld);
+
+  DynamicsWorld& world_;
   std::vector<btCollisionObject*> order_;  // the bodies by their index in the world's object array
 };
 
@@ -284,6 +292,8 @@ class WorldImpl {
   void RebuildDirtyCompounds();
   void UpdateMassProps(BodyRec& b);
   void UpdateCcd(BodyRec& b);
+  /// Wakes the body and puts it back on the step's list.
+  void WakeBody(BodyRec& b);
   void Refilter(btCollisionObject* o);
   BodyRec* FindOwner(const ColliderRec& r) const;
   Role RoleFor(const ColliderRec& r, const BodyRec* owner) const;

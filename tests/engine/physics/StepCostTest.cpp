@@ -75,32 +75,64 @@ TEST_F(StepCost, ABodyAsleepOnTheGroundSendsNoStayAndWakingGoesOnWithStayThenExi
   (void)floor;
 }
 
-TEST_F(StepCost, KinematicBodiesAtRestLeaveTheStepAndEachMoveBringsOneBack) {
+TEST_F(StepCost, BodiesAtRestLeaveTheStepAndWhatWakesThemBringsThemBack) {
   std::vector<SceneObject*> still;
   for (int i = 0; i < 300; ++i) {
-    SceneObject& o = Box("Kinematic" + std::to_string(i), {static_cast<float>(i % 20) * 3.0f, 5, static_cast<float>(i / 20) * 3.0f});
+    SceneObject& o =
+        Box("Kinematic" + std::to_string(i), {static_cast<float>(i % 20) * 3.0f, 5, static_cast<float>(i / 20) * 3.0f});
     Body(o, true);
     still.push_back(&o);
   }
   SceneObject& crate = Box("Crate", {-10, 0.6f, 0});
   Box("Floor", {-10, -0.5f, 0}, {4, 1, 4});
-  Body(crate, false);
+  Rigidbody& crateBody = Body(crate, false);
   Steps(2);
   EXPECT_EQ(world().lastStepBodyCount(), 301);
   Steps(150);  // three seconds: the kinematic ones fall asleep, so does the crate
-  EXPECT_LE(world().lastStepBodyCount(), 1) << "the crate at most";
+  EXPECT_EQ(world().lastStepBodyCount(), 0);
   // Moved through its transform and with MovePosition: both are back in the step, and a query sees them
   // where they went.
   still[7]->transform().Translate({0, 0, 100});
   still[8]->GetComponent<Rigidbody>()->MovePosition(still[8]->transform().position() + Vector3{0, 0, 200});
   Steps(1);
-  EXPECT_EQ(world().lastStepBodyCount(), 3);
+  EXPECT_EQ(world().lastStepBodyCount(), 2);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(still[8]->transform().position() + Vector3{0, 10, 0}, {0, -1, 0}, hit, 20.0f));
   EXPECT_EQ(hit.gameObject(), still[8]);
   EXPECT_NEAR(still[8]->transform().position().z, 200.0f, 1e-3f);
-  Steps(150);
-  EXPECT_LE(world().lastStepBodyCount(), 1) << "at rest again";
+  // A push wakes the crate: it slides off the step's rest at once.
+  crateBody.AddForce({2, 0, 0}, ForceMode::VelocityChange);
+  Steps(10);
+  EXPECT_FALSE(crateBody.IsSleeping());
+  EXPECT_GT(crate.transform().position().x, -10.0f + 0.2f);
+  Steps(200);
+  EXPECT_EQ(world().lastStepBodyCount(), 0) << "all at rest again";
+}
+
+TEST_F(StepCost, AnAwakeBodyWakesTheRestingStackItHitsAsBulletWould) {
+  // A stack of three crates asleep on the floor; a fourth thrown against the bottom one. Bullet wakes the
+  // whole island the hit joins, so the top crate moves too.
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  std::vector<Rigidbody*> stack;
+  for (int i = 0; i < 3; ++i)
+    stack.push_back(&Body(Box("Stacked" + std::to_string(i), {0, 0.5f + static_cast<float>(i), 0}), false));
+  Steps(250);
+  for (Rigidbody* rb : stack) ASSERT_TRUE(rb->IsSleeping());
+  ASSERT_EQ(world().lastStepBodyCount(), 0);
+  SceneObject& thrown = Box("Thrown", {-4, 0.5f, 0});
+  Rigidbody& ball = Body(thrown, false);
+  ball.SetVelocity({12, 0, 0});
+  const Vector3 top = stack[2]->transform().position();
+  int hit = -1;
+  for (int i = 0; i < 60 && hit < 0; ++i) {
+    Steps(1);
+    if (!stack[0]->IsSleeping()) hit = i;
+  }
+  ASSERT_GE(hit, 0) << "the hit never woke the bottom crate";
+  EXPECT_FALSE(stack[1]->IsSleeping()) << "woken the same step as the crate below it";
+  EXPECT_FALSE(stack[2]->IsSleeping()) << "woken the same step as the crate below it";
+  Steps(40);
+  EXPECT_GT(Vector3::Distance(stack[2]->transform().position(), top), 0.05f) << "the top of the stack was left asleep";
 }
 
 TEST_F(StepCost, AStillKinematicBodyLetsWhatRestsOnItSleepAndItsNextMoveWakesAndCarriesIt) {
