@@ -108,7 +108,7 @@ void BuildBridge(Scene& scene, const PlayerRig& player, const LineRig& line, con
   // Just past the buffer stop, on the track's line; the stop's own object stands 2 above the ground.
   SceneObject& bridge = Child(*line.finalFort, "Bridge");
   const Vector3 stop = line.bufferStop->position();
-  bridge.transform().SetPosition({0, 0, stop.z + 10.0f});
+  bridge.transform().SetPositionAndRotation({0, 0, stop.z + 10.0f}, Quaternion::identity());  // whichever way the fort faces
 
   BuildWash(bridge);
   Transform& deck = BuildDrawbridge(bridge);

@@ -56,8 +56,13 @@ using line::Lamp;
 
 constexpr float kRailsLength = HeadTrigger::kRailsLength;
 constexpr float kShift = ObjectSpawner::kWorldShift;
-// Forts stand beside the track, this far into their stretch's zone (world z at the time they show).
+// Forts stand beside the track, this far into their stretch's zone (world z at the time they show): the
+// first root's on the right, the second root's across the track on the left, gate to the track. The first
+// root stops at the change-over with its last stretch still in the zone, and each fort it showed lies
+// where a later fort of the second root shows or passes: on one side they would stand inside each other.
+// On the left the fort sits a little further out, clear of the trees' scatter.
 constexpr float kFortX = 45.0f;
+constexpr float kFortXLeft = -55.0f;
 constexpr float kFortZ = 150.0f;
 // The finale: the buffer stop and the station lie just past where the train arrives after the eighth
 // trigger (on root 2's frame, which has moved back 4 x 2500 by then).
@@ -373,10 +378,11 @@ Transform& RailPiece(Scene& scene, SceneObject& root, const char* name, float z,
 // ---------------------------------------------------------------- forts
 
 SceneObject& BuildFort(Scene& scene, Transform& parent, const std::string& name, Vector3 localPosition,
-                       TimeManager& clock) {
+                       TimeManager& clock, float yaw = 0.0f) {
   SceneObject& fort = scene.CreateObject(name, &parent);
   fort.transform().SetLocalPosition(localPosition);
-  // A 30 x 30 yard with its gate on the track side (-x).
+  fort.transform().SetLocalEulerAngles({0, yaw, 0});
+  // A 30 x 30 yard with its gate on the track side (its own -x).
   Box(fort, "WallN", {0, 2, 15}, {30, 4, 1}, palette::FortWall);
   Box(fort, "WallS", {0, 2, -15}, {30, 4, 1}, palette::FortWall);
   Box(fort, "WallE", {15, 2, 0}, {1, 4, 30}, palette::FortWall);
@@ -633,10 +639,11 @@ LineRig BuildLineRig(Scene& scene, const LineRigOptions& options) {
                                   {kFortX, 0, static_cast<float>(n) * kShift + kFortZ}, clock));
   for (int n = 5; n <= 7; ++n)
     forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort" + std::to_string(n),
-                                  {kFortX, 0, static_cast<float>(n - 4) * kShift + kFortZ}, clock));
+                                  {kFortXLeft, 0, static_cast<float>(n - 4) * kShift + kFortZ}, clock, 180.0f));
   // Entry 8 is never shown by the line; it stands opposite the finale fort.
-  forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {-kFortX, 0, 4 * kShift + kFortZ}, clock));
-  forts.emplace_back(&BuildFort(scene, root2.transform(), "FinalFort", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  forts.emplace_back(&BuildFort(scene, root2.transform(), "Fort8", {kFortX, 0, 4 * kShift + kFortZ}, clock));
+  forts.emplace_back(
+      &BuildFort(scene, root2.transform(), "FinalFort", {kFortXLeft, 0, 4 * kShift + kFortZ}, clock, 180.0f));
   rig.finalFort = forts.back().get();
   for (const Ref<SceneObject>& fort : forts) rig.forts.push_back(fort.get());
 

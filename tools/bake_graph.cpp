@@ -15,10 +15,10 @@
 //  - The world roots carry the first stretch's own dressing (the camp, the sample yard): it goes in where
 //    it stands, which is where the first stretch shows it. What the line places or moves later is rebuilt
 //    into the graph as the game goes (ObjectSpawner).
-//  - Forts are switched off at load and shown one a stretch, each at the same place in the world: the
-//    line puts fort n on its root at the local position that the root's shifts by then bring to where the
-//    first stretch's fort stands at load. So the first fort (ObjectSpawner::fortOn[0]) goes in as it will
-//    stand switched on: its walls and towers, not its gate, its triggers or its bots.
+//  - Forts are switched off at load and shown one a stretch, each where the first stretch's fort stands
+//    along the track (the first root's on one side, the second root's across the track). The first fort
+//    (ObjectSpawner::fortOn[0]) goes in as it will stand switched on: its walls and towers, not its gate,
+//    its triggers or its bots; the later ones are rebuilt into the graph when the line shows them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -39,6 +39,7 @@ void AudioSource::Play() {
   main_.volumeScale = 1.0f;
   playing_ = true;
   paused_ = false;
+  AudioSystem::Current().Sounding(*this);
   AudioSystem::Current().recorder().Record(
       AudioPlay{gameObject().Path(), clip->name(), Time::time(), false, volume, pitch});
 }
@@ -55,6 +56,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
   v.clip = shot;
   v.volumeScale = std::max(0.0f, volumeScale);
   oneShots_.push_back(std::move(v));
+  AudioSystem::Current().Sounding(*this);
   AudioSystem::Current().recorder().Record(
       AudioPlay{gameObject().Path(), shot->name(), Time::time(), true, volume * volumeScale, pitch});
 }
@@ -80,15 +82,11 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
-  AudioSystem::Current().Register(*this);
   if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() {
-  StopAll();
-  if (Engine* e = Engine::TryCurrent())
-    if (auto* sys = e->FindSystem<AudioSystem>()) sys->Unregister(*this);
-}
+// Its voices end here; the audio system lets it go at the next frame.
+void AudioSource::OnDisable() { StopAll(); }
 
 void AudioSource::AdvanceVoices(double seconds) {
   if (paused_) return;

@@ -65,6 +65,8 @@ class AudioSource : public Behaviour {
   // ---- engine side (AudioSystem) ----
   void AdvanceVoices(double seconds);
   void AppendVoices(std::vector<AudioVoice>& out) const;
+  /// The main voice or a one-shot is under way (paused or not).
+  bool HasVoices() const { return playing_ || !oneShots_.empty(); }
 
  private:
   struct Voice {
@@ -76,7 +78,9 @@ class AudioSource : public Behaviour {
   float EffectivePitch() const;
   void StopAll();
 
+  friend class AudioSystem;
   Voice main_;
+  bool listed_ = false;  // on the audio system's list of sounding sources
   bool playing_ = false;
   bool paused_ = false;
   std::vector<Voice> oneShots_;

@@ -14,17 +14,24 @@ AudioSystem& AudioSystem::Current() { return Engine::Current().System<AudioSyste
 
 void AudioSystem::OnFrameBegin() {
   const double dt = Time::unscaledDeltaTime();
-  bool dead = false;
-  for (auto& s : sources_) {
-    if (AudioSource* src = s.get()) src->AdvanceVoices(dt);
-    else dead = true;
+  size_t w = 0;
+  for (size_t i = 0; i < sounding_.size(); ++i) {
+    AudioSource* src = sounding_[i].get();
+    if (!src) continue;
+    src->AdvanceVoices(dt);
+    if (!src->HasVoices()) {
+      src->listed_ = false;
+      continue;
+    }
+    if (w != i) sounding_[w] = std::move(sounding_[i]);
+    ++w;
   }
-  if (dead) std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+  sounding_.resize(w);
 }
 
 void AudioSystem::CollectVoices(std::vector<AudioVoice>& out) const {
   out.clear();
-  for (const auto& s : sources_)
+  for (const auto& s : sounding_)
     if (AudioSource* src = s.get()) src->AppendVoices(out);
 }
 
@@ -34,13 +41,10 @@ AudioListener* AudioSystem::listener() const {
   return nullptr;
 }
 
-void AudioSystem::Register(AudioSource& s) {
-  for (const auto& r : sources_)
-    if (r.get() == &s) return;
-  sources_.emplace_back(&s);
-}
-void AudioSystem::Unregister(AudioSource& s) {
-  std::erase_if(sources_, [&s](const Ref<AudioSource>& r) { return !r || r.get() == &s; });
+void AudioSystem::Sounding(AudioSource& s) {
+  if (s.listed_) return;
+  s.listed_ = true;
+  sounding_.emplace_back(&s);
 }
 void AudioSystem::Register(AudioListener& l) {
   for (const auto& r : listeners_)

@@ -1,6 +1,6 @@
 // AudioSystem: the engine-wide side of audio. It owns the engine's mixer and play recorder (both survive
-// scene loads), keeps the list of enabled sources and listeners, advances every voice at the start of
-// each frame by the real frame time, and hands the window's mixer what is sounding right now.
+// scene loads), keeps the sources that are sounding and the enabled listeners, advances every voice at the
+// start of each frame by the real frame time, and hands the window's mixer what is sounding right now.
 //
 // The window calls CollectVoices once per output block: each voice carries a stable id (the same sound
 // keeps its id from start to end), the clip, the position in it, the final gain (source volume, mixer
@@ -50,8 +50,11 @@ class AudioSystem : public EngineSystem {
   void OnFrameBegin() override;
 
   // ---- engine side ----
-  void Register(AudioSource& s);
-  void Unregister(AudioSource& s);
+  /// s has started a voice: it is advanced (and its voices collected) until it has none left. Only
+  /// sources that sound are kept, so a frame costs what plays, not every source the scene holds.
+  void Sounding(AudioSource& s);
+  /// Sources the last frame advanced (those with a voice under way).
+  int soundingCount() const { return static_cast<int>(sounding_.size()); }
   void Register(AudioListener& l);
   void Unregister(AudioListener& l);
   std::uint64_t NextVoiceId() { return ++lastVoiceId_; }
@@ -59,7 +62,7 @@ class AudioSystem : public EngineSystem {
  private:
   std::shared_ptr<AudioMixer> mixer_;
   AudioRecorder recorder_;
-  std::vector<Ref<AudioSource>> sources_;
+  std::vector<Ref<AudioSource>> sounding_;  // sources with a voice, in the order they started one
   std::vector<Ref<AudioListener>> listeners_;
   std::uint64_t lastVoiceId_ = 0;
 };

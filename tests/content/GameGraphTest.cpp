@@ -1,7 +1,7 @@
 // The bots' baked graph (graphs/graph0.bytes) against the game scene a player meets: the trains carry no
 // island of it, a door does not shut its room off, every stretch's fort stands in it where the line shows
-// the fort, entered by its gate, and the houses the line places stand in it too, stretch after stretch,
-// leaving no walls behind when the world moves on.
+// the fort, entered by its gate, clear of every fort shown before it, and the houses the line places stand
+// in it too, stretch after stretch, leaving no walls behind when the world moves on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -224,9 +224,19 @@ TEST_F(GameGraph, EveryStretchsFortStandsInTheGraphWhereTheLineShowsIt) {
       const Vector3 foot{w->position().x, 0, w->position().z};
       EXPECT_FALSE(OnGraph(foot, 0.6f)) << wall << " of fort " << index << " is walkable ground in the graph";
     }
-    // From outside the back wall into the yard: round the fort and in at the gate.
+    // From outside the back wall into the yard: round the fort and in at the gate (on its own -x, towards
+    // the track, whichever side of it the fort stands).
     const Vector3 yard = fort->transform().position();
-    const Vector3 behind = yard + Vector3(22, 0, 0);
+    const Vector3 behind = yard + fort->transform().TransformDirection({22, 0, 0});
+    EXPECT_LT(std::fabs(fort->transform().TransformPoint({-15, 0, 0}).x), std::fabs(behind.x))
+        << "the gate does not face the track";
+    // No fort shown so far stands where this one does (the first root's last forts stay in the zone).
+    for (int other = 0; other < index; ++other) {
+      SceneObject* o = spawner.fortOn[static_cast<size_t>(other)].get();
+      if (!o || !o->activeInHierarchy()) continue;
+      EXPECT_GT(Vector3::Distance(o->transform().position(), yard), 40.0f)
+          << "fort " << other << " stands inside it";
+    }
     EXPECT_TRUE(OnGraph(yard, 0.3f)) << "the yard is not walkable";
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(behind, yard, NavMesh::AllAreas, path));

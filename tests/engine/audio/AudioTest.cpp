@@ -238,6 +238,38 @@ TEST_F(Audio, VoicesCarryTheMixedGainAndKeepTheirIdsFromFrameToFrame) {
   EXPECT_EQ(voices[0].clip, src.clip);
 }
 
+TEST_F(Audio, AFrameAdvancesOnlyTheSourcesThatSound) {
+  for (int i = 0; i < 500; ++i) Source(Make("Silent"));
+  SceneObject& a = Make("A");
+  SceneObject& b = Make("B");
+  AudioSource& sa = Source(a);
+  AudioSource& sb = Source(b);
+  sa.clip = Clip("Long", 1.0f);
+  Step(1);
+  EXPECT_EQ(AudioSystem::Current().soundingCount(), 0);
+  sa.Play();
+  sb.PlayOneShot(Clip("Short", 0.1f));
+  Step(1);
+  EXPECT_EQ(AudioSystem::Current().soundingCount(), 2);
+  std::vector<AudioVoice> voices;
+  AudioSystem::Current().CollectVoices(voices);
+  EXPECT_EQ(voices.size(), 2u);
+  Step(12);  // the one-shot is over, the main voice goes on
+  EXPECT_EQ(AudioSystem::Current().soundingCount(), 1);
+  EXPECT_TRUE(sa.isPlaying());
+  EXPECT_NEAR(sa.time(), 13.0f / 60.0f, 1e-3f) << "advanced by each of the 13 frames since it started";
+  a.SetActive(false);  // switched off: its voice ends, and the frame lets it go
+  Step(1);
+  EXPECT_EQ(AudioSystem::Current().soundingCount(), 0);
+  AudioSystem::Current().CollectVoices(voices);
+  EXPECT_TRUE(voices.empty());
+  a.SetActive(true);
+  sa.Play();  // sounding again after being let go
+  Step(1);
+  EXPECT_EQ(AudioSystem::Current().soundingCount(), 1);
+  EXPECT_TRUE(sa.isPlaying());
+}
+
 TEST_F(Audio, TheListenerIsTheFirstEnabledOneOnAnActiveObject) {
   EXPECT_EQ(AudioSystem::Current().listener(), nullptr);
   SceneObject& cam = Make("Camera");
