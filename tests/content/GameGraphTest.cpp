@@ -212,6 +212,7 @@ TEST_F(GameGraph, TheMonitorHutIsEnteredByItsDoorwayWhateverTheDoorDoes) {
 TEST_F(GameGraph, EveryStretchsFortStandsInTheGraphWhereTheLineShowsIt) {
   ObjectSpawner& spawner = Only<ObjectSpawner>();
   StepSeconds(0.3f);  // the first stretch dressed, its fort shown
+  Settle();
   for (int stretch = 0; stretch <= ObjectSpawner::kFinalePoint; ++stretch) {
     SCOPED_TRACE("stretch " + std::to_string(stretch));
     const int index = stretch == ObjectSpawner::kFinalePoint ? ObjectSpawner::kFinaleFort : stretch;
@@ -244,6 +245,7 @@ TEST_F(GameGraph, EveryStretchsFortStandsInTheGraphWhereTheLineShowsIt) {
     EXPECT_GT(Length(path.corners), 2.5f * 22.0f) << "the way in goes through the back wall";
     spawner.SpawnRepeatObjects();  // what the player's body trigger does at the line trigger
     StepSeconds(0.3f);
+    Settle();  // the forts across the track come into the graph as they are shown
   }
 }
 
