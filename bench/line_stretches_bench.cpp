@@ -21,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/nav/PathGraph.h"
+#include "engine/nav/PathGraph.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
@@ -116,6 +118,9 @@ struct DrivenLine {
       Frame();
     }
     for (int i = 0; i < kSettleFrames; ++i) Frame();
+    // The graph rebuilds what the stretch placed on worker threads: time the driving after that.
+    for (int guard = 0; guard < 60 * 60 && PathGraph::active && PathGraph::active->pendingUpdates() > 0; ++guard)
+      Frame();
     return true;
   }
 };
@@ -137,6 +142,7 @@ void BM_FrameOnStretch(benchmark::State& state) {
     return;
   }
   line.stepClock = {};
+  const int graphPending = PathGraph::active ? PathGraph::active->pendingUpdates() : 0;
   const int dressed = line.spawner->posPoint;
   for (auto _ : state) line.Frame();
   if (line.spawner->posPoint != dressed) {
@@ -163,6 +169,7 @@ void BM_FrameOnStretch(benchmark::State& state) {
   state.counters["bullet_bare_step_us"] = bareStepUs;
   state.counters["heap_MB"] = static_cast<double>(HeapInUse()) / (1024.0 * 1024.0);
   state.counters["posPoint"] = line.spawner->posPoint;
+  state.counters["graph_pending"] = graphPending;
   int bodies = 0, falling = 0, awake = 0;
   for (Rigidbody* rb : line.engine.scene().FindObjectsOfType<Rigidbody>()) {
     ++bodies;

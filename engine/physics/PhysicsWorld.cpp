@@ -170,6 +170,9 @@ WorldImpl::WorldImpl(PhysicsWorld& o, Engine* e)
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Static objects never move unless the sync moves them, and the sync updates their bounds itself.
   world.setForceUpdateAllAabbs(false);
+  // Bullet re-sorts a hundredth of the still objects' tree every step after anything settles into it, so
+  // the step grew with the world the line leaves behind; one pass a step keeps queries as quick.
+  broadphase.m_fupdates = 0;
   probeSphere = std::make_unique<btSphereShape>(btScalar(1));
   probeObject = std::make_unique<btCollisionObject>();
   probeObject->setCollisionShape(probeSphere.get());
