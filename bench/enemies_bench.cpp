@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/nav/PathGraph.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +31,8 @@ constexpr int kBots = 50;
 
 struct HuntScene {
   dl::Engine engine;
+  /// The scene's graph came from the data folder (else no bot can walk and the figures mean nothing).
+  bool graphLoaded = false;
 
   HuntScene(int gunmen, bool onDeck, int bots = kBots) {
     dl::Log::SetStderrEnabled(false);
@@ -39,6 +42,7 @@ struct HuntScene {
     dl::content::RegisterScenes(engine);
     engine.LoadSceneNow(dl::content::kGameScene);
     engine.StepFrames(30, kDt);  // the graph loaded, the first stretch dressed
+    graphLoaded = dl::PathGraph::active && dl::PathGraph::active->hasGraph();
     dl::Scene& s = engine.scene();
     // The player must outlive the benchmark.
     if (auto* hub = s.FindObjectOfType<dl::Interactive>()) {
@@ -73,6 +77,13 @@ struct HuntScene {
 };
 
 /// The median of the frames the loop timed, and its tail.
+/// False (and the run marked as failed) when the scene has no graph to hunt on.
+bool HasGraph(benchmark::State& state, const HuntScene& hunt) {
+  if (hunt.graphLoaded) return true;
+  state.SkipWithError("no path graph was loaded from " DL_DATA_DIR "; build the dl_graphs target first");
+  return false;
+}
+
 void ReportFrames(benchmark::State& state, std::vector<double>& frames) {
   std::sort(frames.begin(), frames.end());
   state.counters["frame_median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
@@ -83,6 +94,7 @@ void ReportFrames(benchmark::State& state, std::vector<double>& frames) {
 // The same scene and player without the 50: what the rest of the game costs around them.
 void BM_FrameWithoutTheBots(benchmark::State& state) {
   HuntScene hunt(0, false, 0);
+  if (!HasGraph(state, hunt)) return;
   std::vector<double> frames;
   frames.reserve(100000);
   for (auto _ : state) {
@@ -96,6 +108,7 @@ BENCHMARK(BM_FrameWithoutTheBots)->Unit(benchmark::kMillisecond)->Iterations(180
 
 void BM_FrameWithFiftyHuntingBots(benchmark::State& state) {
   HuntScene hunt(static_cast<int>(state.range(0)), state.range(1) != 0);
+  if (!HasGraph(state, hunt)) return;
   std::vector<double> frames;
   frames.reserve(100000);
   for (auto _ : state) {
