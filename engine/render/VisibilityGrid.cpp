@@ -51,6 +51,7 @@ void VisibilityGrid::Remove(MeshRenderer& r) {
     MembersOf(moved)[static_cast<size_t>(moved.slot)] = i;
     moved.renderer->gridIndex_ = i;
     entries_[static_cast<size_t>(i)] = moved;
+    if (moved.stale) stale_.push_back(i);  // its old index goes with the pop below
   }
   entries_.pop_back();
 }
@@ -64,6 +65,7 @@ void VisibilityGrid::Refresh(MeshRenderer& r) {
   const Bounds bounds = r.bounds();
   const LayerMask bit = Layers::Bit(o.layer());
   const int cell = CellFor(bounds, e.cell);
+  MarkStale(i);
   if (e.slot >= 0 && cell >= 0 && cell == e.cell) {
     // Still in its cell (the usual case for something that moves a little every frame): the boxes only
     // grow, which keeps them true, and shrink when a renderer leaves the cell.
@@ -80,6 +82,13 @@ void VisibilityGrid::Refresh(MeshRenderer& r) {
   e.bounds = bounds;
   e.layerBit = bit;
   Place(i, cell);
+}
+
+void VisibilityGrid::MarkStale(int index) {
+  Entry& e = entries_[static_cast<size_t>(index)];
+  if (e.stale) return;
+  e.stale = true;
+  stale_.push_back(index);
 }
 
 void VisibilityGrid::Count(const Entry& e, int active, int visible) {
@@ -251,9 +260,49 @@ void VisibilityGrid::EvaluateCell(Cell& c, Side side, std::span<const View> view
   }
 }
 
+bool VisibilityGrid::SameViews(std::span<const View> views) const {
+  if (views.size() != lastViews_.size()) return false;
+  for (size_t i = 0; i < views.size(); ++i) {
+    if (views[i].cullingMask != lastViews_[i].cullingMask) return false;
+    for (int k = 0; k < 6; ++k) {
+      const Vector4& a = views[i].planes.planes[k];
+      const Vector4& b = lastViews_[i].planes.planes[k];
+      if (!(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w)) return false;
+    }
+  }
+  return true;
+}
+
 void VisibilityGrid::Evaluate(std::span<const View> views, std::vector<std::pair<MeshRenderer*, bool>>& changes) {
   const size_t first = changes.size();
   testedScratch_ = 0;
+  const bool same = SameViews(views);
+  for (int i : stale_) {
+    if (static_cast<size_t>(i) >= entries_.size()) continue;
+    Entry& e = entries_[static_cast<size_t>(i)];
+    if (!e.stale) continue;  // listed twice
+    e.stale = false;
+    // Under the views of the last pass every other renderer's decision stands.
+    if (same && e.active) {
+      ++testedScratch_;
+      Decide(i, Seen(e, views), changes);
+    }
+  }
+  stale_.clear();
+  if (!same) {
+    EvaluateAll(views, changes);
+    lastViews_.assign(views.begin(), views.end());
+  }
+  lastTested_ = testedScratch_;
+  // Report in registration order, as a walk over the renderers would.
+  std::sort(changes.begin() + static_cast<std::ptrdiff_t>(first), changes.end(),
+            [this](const std::pair<MeshRenderer*, bool>& a, const std::pair<MeshRenderer*, bool>& b) {
+              return entries_[static_cast<size_t>(a.first->gridIndex_)].order <
+                     entries_[static_cast<size_t>(b.first->gridIndex_)].order;
+            });
+}
+
+void VisibilityGrid::EvaluateAll(std::span<const View> views, std::vector<std::pair<MeshRenderer*, bool>>& changes) {
   for (Block& b : blocks_) {
     if (b.active == 0) continue;
     CleanBox(b);
@@ -268,13 +317,6 @@ void VisibilityGrid::Evaluate(std::span<const View> views, std::vector<std::pair
     ++testedScratch_;
     Decide(m, Seen(e, views), changes);
   }
-  lastTested_ = testedScratch_;
-  // Report in registration order, as a walk over the renderers would.
-  std::sort(changes.begin() + static_cast<std::ptrdiff_t>(first), changes.end(),
-            [this](const std::pair<MeshRenderer*, bool>& a, const std::pair<MeshRenderer*, bool>& b) {
-              return entries_[static_cast<size_t>(a.first->gridIndex_)].order <
-                     entries_[static_cast<size_t>(b.first->gridIndex_)].order;
-            });
 }
 
 }  // namespace dl

@@ -14,6 +14,9 @@
 //    tested. It
 //    reports the renderers whose decision differs from their state, in registration order, and takes the
 //    decisions as their new state. Inactive renderers keep their state and are not reported.
+//  - A decision depends only on the renderer's copy and the views, so while the views stay exactly those
+//    of the last Evaluate (a still camera), only the renderers refreshed since then are decided again: a
+//    still camera over a still crowd costs what moved, not what the view's edges cross.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,8 @@ class VisibilityGrid {
   void Evaluate(std::span<const View> views, std::vector<std::pair<MeshRenderer*, bool>>& changes);
 
   int size() const { return static_cast<int>(entries_.size()); }
-  /// Renderers tested one by one in the last Evaluate (the rest were decided by their cell).
+  /// Renderers tested one by one in the last Evaluate (the rest were decided by their cell, or kept their
+  /// decision under the same views).
   int lastTestedCount() const { return lastTested_; }
 
  private:
@@ -63,6 +67,7 @@ class VisibilityGrid {
     bool visible = false;
     int cell = -1;  // -1: the loose list
     int slot = -1;  // index in the cell's (or the loose list's) members
+    bool stale = false;  // refreshed since the last Evaluate (listed in stale_)
   };
   struct Cell {
     std::vector<int> members;  // entry indices
@@ -95,6 +100,9 @@ class VisibilityGrid {
   void CleanBox(Block& b);
   void EvaluateCell(Cell& c, Side side, std::span<const View> views, std::vector<std::pair<MeshRenderer*, bool>>& changes);
   void Count(const Entry& e, int active, int visible);
+  void MarkStale(int index);
+  bool SameViews(std::span<const View> views) const;
+  void EvaluateAll(std::span<const View> views, std::vector<std::pair<MeshRenderer*, bool>>& changes);
   std::vector<int>& MembersOf(const Entry& e) { return e.cell < 0 ? loose_ : cells_[static_cast<size_t>(e.cell)].members; }
 
   std::vector<Entry> entries_;
@@ -103,6 +111,8 @@ class VisibilityGrid {
   std::unordered_map<int64_t, int> cellByKey_;
   std::unordered_map<int64_t, int> blockByKey_;
   std::vector<int> loose_;
+  std::vector<int> stale_;      // entries refreshed since the last Evaluate (may repeat or be out of date)
+  std::vector<View> lastViews_;  // the views of the last Evaluate
   uint64_t nextOrder_ = 0;
   int lastTested_ = 0;
   int testedScratch_ = 0;

@@ -100,13 +100,63 @@ TEST_F(VisibilityGridTest, AStillSceneTestsOnlyTheRenderersAViewEdgeCrosses) {
       o.transform().SetPosition({x * 40.0f - 1200.0f, 0, z * 40.0f - 1000.0f});
       AddPrimitiveRenderer(o, PrimitiveType::Cube);
     }
-  Step(2);
+  Step();  // the first pass: a full one (later frames under the same view decide only what moved)
   const RenderSystem& rs = engine.System<RenderSystem>();
   EXPECT_EQ(rs.rendererCount(), 3000);
   EXPECT_LT(rs.lastTestedRendererCount(), 600);
   int visible = 0;
   for (const auto& r : rs.renderers()) visible += r->isVisible() ? 1 : 0;
   EXPECT_GT(visible, 0);
+}
+
+TEST_F(VisibilityGridTest, UnderAStillCameraOnlyWhatMovedIsDecidedAgain) {
+  SceneObject& cam = Make("Cam");
+  cam.AddComponent<Camera>().farClipPlane = 500.0f;
+  // A field whose cells the view's edges cross, so a full pass tests hundreds of renderers one by one.
+  std::vector<MeshRenderer*> field;
+  for (int x = 0; x < 60; ++x)
+    for (int z = 0; z < 50; ++z) {
+      SceneObject& o = Make("Tile");
+      o.transform().SetPosition({x * 40.0f - 1200.0f, 0, z * 40.0f - 1000.0f});
+      field.push_back(&AddPrimitiveRenderer(o, PrimitiveType::Cube));
+    }
+  auto mismatches = [&] {
+    int n = 0;
+    for (MeshRenderer* r : field) n += r->isVisible() != Expected(*r);
+    return n;
+  };
+  const RenderSystem& rs = engine.System<RenderSystem>();
+  Step(2);
+  ASSERT_EQ(mismatches(), 0);
+  EXPECT_EQ(rs.lastTestedRendererCount(), 0) << "nothing moved and the views are the same";
+
+  // Five tiles moved into the view and out of it, one switched off: only the five are decided again.
+  const Vector3 into{0, 0, 30}, outOf{0, 0, -30};
+  int in = 0, out = 0;
+  for (MeshRenderer* r : field) {
+    const bool seen = r->isVisible();
+    if (seen && out < 3) {
+      r->transform().SetPosition(outOf);
+      ++out;
+    } else if (!seen && in < 2) {
+      r->transform().SetPosition(into);
+      ++in;
+    }
+  }
+  ASSERT_EQ(in + out, 5);
+  SceneObject& off = field.back()->gameObject();
+  off.SetActive(false);
+  Step();
+  EXPECT_EQ(rs.lastTestedRendererCount(), 5);
+  EXPECT_EQ(mismatches(), 0);
+
+  // The camera turns a little: everything the view's new edges cross is tested again, and still right.
+  cam.transform().SetEulerAngles({0, 7, 0});
+  Step();
+  EXPECT_GT(rs.lastTestedRendererCount(), 5);
+  off.SetActive(true);
+  Step();
+  EXPECT_EQ(mismatches(), 0);
 }
 
 TEST_F(VisibilityGridTest, ANewMeshOrLosingTheFilterChangesTheBoundsOfAStillObject) {
