@@ -74,6 +74,7 @@ bool AgentMotor::Plan(NavWorld& world, const Vector3& destination, const Vector3
   next_ = corners_.size() > 1 ? 1 : 0;
   hasPath_ = true;
   partial_ = partial || unreachable;
+  complete_ = !partial;
   return true;
 }
 
@@ -128,6 +129,7 @@ void AgentMotor::ClearPath() {
   next_ = 0;
   hasPath_ = false;
   partial_ = false;
+  complete_ = false;
 }
 
 void AgentMotor::Detach() {

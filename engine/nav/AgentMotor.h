@@ -55,6 +55,9 @@ class AgentMotor {
   bool located() const { return poly_ != 0; }
   bool hasPath() const { return hasPath_; }
   bool partial() const { return partial_; }
+  /// The last path reaches the point it aimed at (the destination, or its stand-in in the agent's region):
+  /// the search was not cut short.
+  bool complete() const { return complete_; }
   float RemainingDistance() const;
   const Vector3& position() const { return position_; }
   const Vector3& velocity() const { return velocity_; }
@@ -79,6 +82,7 @@ class AgentMotor {
   size_t next_ = 0;
   bool hasPath_ = false;
   bool partial_ = false;
+  bool complete_ = false;
   Vector3 written_;
   bool hasWritten_ = false;
 };

@@ -84,10 +84,21 @@ bool PathAgent::NavPrepare(float dt) {
   // Kept until served: the search may wait a few frames for its turn.
   if (relocated) searchNow_ = true;
   if (!canSearch) return false;
-  const bool due = searchNow_ || sinceRepath_ >= repathRate ||
-                   (destination - plannedFor_).sqrMagnitude() > repathDistance * repathDistance;
+  const bool moved = (destination - plannedFor_).sqrMagnitude() > repathDistance * repathDistance;
+  bool due = searchNow_ || moved || sinceRepath_ >= repathRate;
+  if (due && !searchNow_ && !moved && Settled(*w)) {
+    // Only the timer fell due, and the search would find the path the agent stands at the end of.
+    sinceRepath_ = 0;
+    ++skippedReplans_;
+    due = false;
+  }
   if (due) ++searchWait_;
   return due;
+}
+
+bool PathAgent::Settled(const nav::NavWorld& w) const {
+  return motor_->hasPath() && motor_->complete() && reachedEndOfPath() && destination == plannedFor_ &&
+         w.generation() == plannedGeneration_ && w.tileRevision() == plannedTiles_;
 }
 
 void PathAgent::NavSearch() {
@@ -99,6 +110,8 @@ void PathAgent::NavSearch() {
   sinceRepath_ = firstSearch_ ? -repathPhase_ * std::max(0.0f, repathRate) : 0.0f;
   firstSearch_ = false;
   plannedFor_ = destination;
+  plannedGeneration_ = w->generation();
+  plannedTiles_ = w->tileRevision();
   if (!motor_->Plan(*w, destination, kDestinationExtents, ParamsOf(*this).flags, kSearchIterations))
     motor_->ClearPath();
 }

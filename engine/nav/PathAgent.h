@@ -15,6 +15,10 @@
 //    agent plans in the frame it asks, a crowd created together spreads its first paths over a few frames.
 //    The agents' timed replans are spread over repathRate too, by the order they arrived in.
 //    Meanwhile a waiting agent walks on along the path it has.
+//  - An agent standing at the end of a whole path (the search reached the point it aimed at) skips its
+//    timed replans while its destination, its place and the graph stay as they were when it planned: the
+//    search would find the path it stands at the end of. So a crowd that waits below a deck nothing
+//    leads to costs no searches until its target moves, the graph changes or it is moved.
 //
 // canMove off: it stands still and keeps its destination and path (canSearch off: no new paths).
 // With no graph loaded, or no graph near it, it waits where it is and tries again each frame, silently.
@@ -32,6 +36,7 @@ namespace dl {
 
 namespace nav {
 class AgentMotor;
+class NavWorld;
 }
 
 class PathAgent : public Behaviour {
@@ -82,12 +87,21 @@ class PathAgent : public Behaviour {
   void NavMove(float dt);
   /// Frames it has wanted a search without getting one, counting this one.
   int searchWait() const { return searchWait_; }
+  /// Timed replans skipped because nothing had changed (see above), since the agent was made.
+  uint64_t skippedReplans() const { return skippedReplans_; }
   /// When its timed replans fall, as a share (0..1) of repathRate after its first path.
   void SetRepathPhase(float phase) { repathPhase_ = phase; }
 
  private:
+  /// At the end of a whole path planned for this destination on the graph as it stands now.
+  bool Settled(const nav::NavWorld& w) const;
+
   std::unique_ptr<nav::AgentMotor> motor_;
   Vector3 plannedFor_;
+  // The graph when the path was planned: its generation and tile revision.
+  uint32_t plannedGeneration_ = 0;
+  uint32_t plannedTiles_ = 0;
+  uint64_t skippedReplans_ = 0;
   float sinceRepath_ = 0;
   float repathPhase_ = 0;
   int searchWait_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "NavFixture.h"
@@ -245,6 +246,58 @@ TEST_F(PathAgents, AnAgentAimingWhereNothingLeadsSearchesLittleAndGetsAsNearAsIt
     Destroy(agent.gameObject());
     Step();
   }
+}
+
+TEST_F(PathAgents, AnAgentWaitingBelowWhatNothingLeadsToSearchesAgainOnlyOnceSomethingChanged) {
+  // A yard of 8 m tiles with a block in the middle whose top nothing leads to.
+  NavMeshBuildInput in;
+  AddFloor(in, -24, -24, 24, 24);
+  AddBox(in, {-2, 0, -2}, {2, 3, 2});
+  NavMeshBuildSettings settings = TestSettings();
+  settings.tileSize = 32;
+  PathGraph& graph = Make("Graph").AddComponent<PathGraph>();
+  ASSERT_TRUE(graph.BuildGraphs(in, settings));
+  ASSERT_GT(graph.tileCount(), 4);
+  PathAgent& agent = MakeAgent({-18, 0, 0});
+  agent.endReachedDistance = 0.5f;
+  agent.destination = {0, 3, 0};
+  StepSeconds(8);
+  ASSERT_TRUE(agent.reachedEndOfPath());
+  const Vector3 standing = agent.transform().position();
+  ASSERT_LT(Flat(standing, agent.destination), 2.0f + agent.radius + 1.0f) << "it waits beside the block";
+
+  auto searchesOver = [&](float seconds) {
+    const uint64_t before = Searched(graph).searches;
+    StepSeconds(seconds);
+    return Searched(graph).searches - before;
+  };
+  // Nothing changes: three seconds, six timed replans due, no search; it stays where it waits.
+  const uint64_t skipped = agent.skippedReplans();
+  EXPECT_EQ(searchesOver(3.0f), 0u);
+  EXPECT_GE(agent.skippedReplans() - skipped, 5u);
+  EXPECT_LT(Vector3::Distance(agent.transform().position(), standing), 1e-4f);
+
+  // A tile of the graph is set again (the graph follows the scene), far from the agent: the next timed
+  // replan searches.
+  nav::NavWorld& world = graph.world();
+  const nav::GraphTile far = world.data().tiles.back();
+  ASSERT_GT(Flat({world.data().origin[0] + (static_cast<float>(far.x) + 0.5f) * world.data().tileWidth, 0,
+                  world.data().origin[2] + (static_cast<float>(far.y) + 0.5f) * world.data().tileDepth},
+                 standing),
+            8.0f);
+  std::string error;
+  ASSERT_TRUE(world.SetTile(far, error)) << error;
+  EXPECT_EQ(searchesOver(agent.repathRate + 0.1f), 1u);
+  EXPECT_EQ(searchesOver(2.0f), 0u) << "and then waits again";
+
+  // The target moves across the block's top (further than repathDistance): it searches at once, walks
+  // round to the new side and waits there.
+  agent.destination = {1.5f, 3, 1.5f};
+  EXPECT_EQ(searchesOver(1.0f / 60.0f), 1u);
+  StepSeconds(6);
+  EXPECT_TRUE(agent.reachedEndOfPath());
+  EXPECT_EQ(searchesOver(2.0f), 0u);
+  EXPECT_LT(Flat(agent.transform().position(), agent.destination), 2.0f + agent.radius + 1.0f);
 }
 
 TEST_F(PathAgents, ACrowdCreatedTogetherSpreadsItsSearchesOverFrames) {

@@ -15,6 +15,8 @@
 #include "content/Scenes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/nav/PathGraph.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -490,6 +492,45 @@ TEST_F(EnemyGameScene, NightGroupsKeepClearOfTheTrackAndTheStalkersCompound) {
       EXPECT_GT(FlatDistance(at, walls), kClear) << b->gameObject().name();
     }
   }
+}
+
+TEST_F(EnemyGameScene, HuntersOfThePlayerOnTheDeckWaitBesideTheTrainWithoutSearchingAgain) {
+  // Nothing leads onto the deck: the hunters walk to the ground beside it and wait there. While the player
+  // and the graph stay as they are, their timed replans would only find the paths they stand at the end of.
+  hub->numLifeMax = hub->numLife = 1e9f;  // they bite through the deck
+  const Vector3 at = head->transform().position();
+  content::EnemyOptions hunting;
+  hunting.pursuing = true;
+  std::vector<PathAgent*> agents;
+  for (int i = 0; i < 6; ++i) {
+    const float a = static_cast<float>(i) * 50.0f * Mathf::Deg2Rad;
+    const Vector3 from{at.x + 12.0f + 3.0f * std::fabs(std::cos(a)), -content::kPivotDepth, at.z + 10.0f * std::sin(a)};
+    SceneObject* bot = scene().Instantiate(i % 2 ? content::VampireTemplate(hunting) : content::ZombieTemplate(hunting),
+                                           from, Quaternion::identity());
+    ASSERT_NE(bot, nullptr);
+    agents.push_back(bot->GetComponent<PathAgent>());
+    ASSERT_NE(agents.back(), nullptr);
+  }
+  StepSeconds(15);
+  ASSERT_NE(PathGraph::active.get(), nullptr);
+  const nav::NavWorld& world = PathGraph::active->world();
+  for (const PathAgent* a : agents) {
+    ASSERT_TRUE(a->reachedEndOfPath()) << a->gameObject().name() << " has not come to the train";
+    EXPECT_LT(FlatDistance(a->transform().position(), Bounds(at, Vector3::zero())), 4.0f);
+  }
+  std::vector<Vector3> waiting;
+  for (const PathAgent* a : agents) waiting.push_back(a->transform().position());
+  const uint64_t before = world.searchStats().searches;
+  StepSeconds(3);
+  EXPECT_EQ(world.searchStats().searches - before, 0u);
+  for (size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(Vector3::Distance(agents[i]->transform().position(), waiting[i]), 1e-3f) << "it waits where it stood";
+
+  // The player steps along the deck: they search again and follow along the ground.
+  MovePlayer(player->transform().position() + Vector3(0, 0, 3));
+  const uint64_t moved = world.searchStats().searches;
+  StepSeconds(0.5f);
+  EXPECT_GE(world.searchStats().searches - moved, agents.size());
 }
 
 TEST_F(EnemyGameScene, HousesGetZombiesAndVampiresAndEveryTownAZoneSpawner) {
