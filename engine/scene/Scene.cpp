@@ -269,9 +269,17 @@ void Scene::DropHook(Behaviour& b, int hook) {
   if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b) {
     list[static_cast<size_t>(at)] = nullptr;
     hookHints_[hook][static_cast<size_t>(at)] = 0;
-    hookHoles_ = true;
+    NoteHookHole(hook, static_cast<size_t>(at));
   }
   at = -1;
+}
+
+void Scene::NoteHookHole(int hook, size_t slot) {
+  if (!hookHoles_) {
+    hookHoles_ = true;
+    for (int k = 0; k < kHookCount; ++k) hookFirstHole_[k] = hookLists_[k].size();
+  }
+  hookFirstHole_[hook] = std::min(hookFirstHole_[hook], slot);
 }
 
 void Scene::RunFixedUpdate() { RunHook(kFixedUpdateHook, [](Behaviour& b) { b.OnFixedUpdate(); }); }
@@ -331,6 +339,7 @@ void Scene::DestroyComponentNow(Component& c) {
       if (at >= 0 && static_cast<size_t>(at) < list.size() && list[static_cast<size_t>(at)] == &b) {
         list[static_cast<size_t>(at)] = nullptr;
         hookHints_[k][static_cast<size_t>(at)] = 0;
+        NoteHookHole(k, static_cast<size_t>(at));
       }
       at = -1;
     }
@@ -345,7 +354,6 @@ void Scene::DestroyComponentNow(Component& c) {
   UnindexComponent(c);
   ++c.object_->componentVersion_;
   compactObjects_.push_back(c.object_);
-  if (c.IsBehaviour()) hookHoles_ = true;
 }
 
 void Scene::DestroyNow(SceneObject& o) {
@@ -383,8 +391,9 @@ void Scene::DestroyNow(SceneObject& o) {
     *t.cell_ = nullptr;
     UnindexComponent(t);
     *s->cell_ = nullptr;
+    firstDeadSerial_ = deadObjects_ ? std::min(firstDeadSerial_, s->serial_) : s->serial_;
+    deadObjects_ = true;
   }
-  deadObjects_ = true;
 }
 
 void Scene::FlushDestroyed() {
@@ -423,7 +432,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::Compact() {
   // Only what changed: the objects that lost components, the object list when objects died, the hook
-  // lists when entries left them. The objects named here are still allocated until the erase below.
+  // lists when entries left them, each from its first hole on (a bullet made and gone costs the tail of
+  // the lists, not the scene). The objects named here are still allocated until the erase below.
   for (SceneObject* o : compactObjects_) {
     auto& v = o->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [](const std::unique_ptr<Component>& c) { return !*c->cell_; }),
@@ -432,8 +442,9 @@ void Scene::Compact() {
   compactObjects_.clear();
   if (deadObjects_) {
     deadObjects_ = false;
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
+    const auto from = std::lower_bound(objects_.begin(), objects_.end(), firstDeadSerial_,
+                                       [](const std::unique_ptr<SceneObject>& o, uint64_t s) { return o->serial_ < s; });
+    objects_.erase(std::remove_if(from, objects_.end(), [](const std::unique_ptr<SceneObject>& o) { return !*o->cell_; }),
                    objects_.end());
   }
   if (bucketHoles_) {
@@ -442,8 +453,9 @@ void Scene::Compact() {
       TypeBucket& b = *bp;
       if (!b.holes) continue;
       b.holes = false;
-      size_t w = 0;
-      for (Component* c : b.items) {
+      size_t w = std::min(b.firstHole, b.items.size());
+      for (size_t i = w; i < b.items.size(); ++i) {
+        Component* c = b.items[i];
         if (!c) continue;
         c->typeSlot_ = static_cast<int32_t>(w);
         b.items[w++] = c;
@@ -456,8 +468,8 @@ void Scene::Compact() {
   for (int k = 0; k < kHookCount; ++k) {
     auto& list = hookLists_[k];
     auto& hints = hookHints_[k];
-    size_t w = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
+    size_t w = std::min(hookFirstHole_[k], list.size());
+    for (size_t i = w; i < list.size(); ++i) {
       Behaviour* b = list[i];
       if (!b) continue;
       b->hookIndex_[k] = static_cast<int>(w);

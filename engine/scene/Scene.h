@@ -185,6 +185,7 @@ class Scene {
   struct TypeBucket {
     std::vector<Component*> items;
     bool holes = false;
+    size_t firstHole = 0;  // with holes: the lowest null slot
   };
   /// Calls f on every live component whose class is T or derives from T.
   template <class T, class F> void ForEachOfType(F&& f) const {
@@ -266,7 +267,11 @@ class Scene {
   std::vector<Transform*> changed_[kWatcherCount];  // per watcher; null where one was destroyed
   std::vector<SceneObject*> compactObjects_;  // objects with destroyed components not yet erased
   bool deadObjects_ = false;
+  uint64_t firstDeadSerial_ = 0;  // with deadObjects_: the lowest serial of a dead object (objects_ is in serial order)
   bool hookHoles_ = false;
+  size_t hookFirstHole_[kHookCount] = {};  // with hookHoles_: per list, its lowest null slot (or its size: none)
+  /// Notes a null slot in a hook list, so Compact starts there.
+  void NoteHookHole(int hook, size_t slot);
 };
 
 }  // namespace dl

@@ -4,6 +4,8 @@
 
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+
 namespace dl {
 
 // ---- components by class ----------------------------------------------------------------
@@ -24,6 +26,8 @@ void Scene::UnindexComponent(Component& c) {
   if (c.typeSlot_ >= 0 && static_cast<size_t>(c.typeSlot_) < b.items.size() &&
       b.items[static_cast<size_t>(c.typeSlot_)] == &c) {
     b.items[static_cast<size_t>(c.typeSlot_)] = nullptr;
+    const auto slot = static_cast<size_t>(c.typeSlot_);
+    b.firstHole = b.holes ? std::min(b.firstHole, slot) : slot;
     b.holes = true;
     bucketHoles_ = true;
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Recorder.h"
 #include "support/EngineFixture.h"
 
@@ -148,6 +152,68 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_FALSE(rec);
   EXPECT_NE(IndexOf(trace, "A:Disable"), -1);
   EXPECT_LT(IndexOf(trace, "A:Disable"), IndexOf(trace, "A:Destroy"));
+}
+
+TEST_F(Lifecycle, WhateverIsDestroyedWhereTheRestKeepsItsOrderInFindsTagsRootsAndUpdates) {
+  // Destroys at the front, in the middle and at the end of the lists, whole objects and single
+  // components, with objects made in between: every list the scene keeps stays in creation order.
+  std::vector<std::string> live, updating;  // the objects; those that still have their updater
+  int made = 0;
+  auto make = [&] {
+    const std::string n = "O" + std::to_string(made++);
+    SceneObject& o = Make(n);
+    o.SetTag("Loco");
+    o.AddComponent<Recorder>(&trace, n).recordUpdate = true;
+    live.push_back(n);
+    updating.push_back(n);
+  };
+  auto drop = [](std::vector<std::string>& v, const std::string& n) {
+    if (auto it = std::find(v.begin(), v.end(), n); it != v.end()) v.erase(it);
+  };
+  const int others = scene().objectCount();
+  for (int i = 0; i < 12; ++i) make();
+  Step();
+  struct Round {
+    std::vector<std::string> objects, components;
+    int makeAfter;
+  };
+  const Round rounds[] = {
+      {{"O11"}, {}, 2},                  // the newest
+      {{"O0", "O5"}, {"O13"}, 1},        // the oldest, one in the middle, the updater of a new one
+      {{"O14", "O3"}, {"O1", "O7"}, 3},  // out of order
+      {{"O2", "O4", "O6", "O1"}, {}, 0},
+  };
+  for (const Round& r : rounds) {
+    for (const std::string& n : r.objects) {
+      SceneObject* o = scene().Find(n);
+      ASSERT_NE(o, nullptr) << n;
+      scene().Destroy(o);
+      drop(live, n);
+      drop(updating, n);
+    }
+    for (const std::string& n : r.components) {
+      SceneObject* o = scene().Find(n);
+      ASSERT_NE(o, nullptr) << n;
+      scene().Destroy(o->GetComponent<Recorder>());
+      drop(updating, n);
+    }
+    Step();  // gone at the end of this frame
+    for (int i = 0; i < r.makeAfter; ++i) make();
+    trace.clear();
+    Step();
+    std::vector<std::string> updates, found, tagged, roots;
+    for (const std::string& e : trace)
+      if (e.ends_with(":Update")) updates.push_back(e.substr(0, e.size() - 7));
+    EXPECT_EQ(updates, updating);
+    for (Recorder* rec : scene().FindObjectsOfType<Recorder>()) found.push_back(rec->gameObject().name());
+    EXPECT_EQ(found, updating);
+    for (SceneObject* o : scene().FindGameObjectsWithTag("Loco")) tagged.push_back(o->name());
+    EXPECT_EQ(tagged, live);
+    for (SceneObject* o : scene().roots())
+      if (o->CompareTag("Loco")) roots.push_back(o->name());
+    EXPECT_EQ(roots, live);
+    EXPECT_EQ(scene().objectCount(), others + static_cast<int>(live.size())) << "the dead are let go";
+  }
 }
 
 TEST_F(Lifecycle, FindingSkipsInactiveAndPendingObjects) {
