@@ -62,6 +62,15 @@ bool IsTrigger(const Entry* e) {
 }
 }  // namespace
 
+namespace {
+// Bullet's broadphase keeps an object in its moving set for two steps after its bounds were last set
+// (inserted, moved, reshaped): a still object has left it.
+bool MovedLately(const btCollisionObject* o) {
+  const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+  return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT;
+}
+}  // namespace
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   const Entry* ea = EntryOf(a);
   const Entry* eb = EntryOf(b);
@@ -71,8 +80,10 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
   switch (world_.Classify(ea, eb)) {
     case PairKind::None: return false;
     // Trigger pairs are narrow-phased whatever Bullet thinks of their activation (static and kinematic
-    // objects never count as active there).
-    case PairKind::Trigger: return true;
+    // objects never count as active there), but only while something in them moves: a pair of still
+    // objects touches as its last test left it (the manifold keeps that), and a fort's gate zone on its
+    // ground or a bank's zone round its sleeping crates would otherwise be tested every step for good.
+    case PairKind::Trigger: return a->isActive() || b->isActive() || MovedLately(a) || MovedLately(b);
     case PairKind::Solid: return btCollisionDispatcher::needsCollision(a, b);
   }
   return false;
