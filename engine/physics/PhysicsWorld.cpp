@@ -57,12 +57,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 namespace {
-bool IsTrigger(const Entry* e) {
-  return e && e->kind == EntryKind::Collider && static_cast<const ColliderRec*>(e)->role == Role::Trigger;
-}
-}  // namespace
-
-namespace {
 // Bullet's broadphase keeps an object in its moving set for two steps after its bounds were last set
 // (inserted, moved, reshaped): a still object has left it.
 bool MovedLately(const btCollisionObject* o) {
@@ -72,11 +66,11 @@ bool MovedLately(const btCollisionObject* o) {
 }  // namespace
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  // Nothing awake and nothing moved lately: no pair of any kind needs its test (a resting body on the
+  // ground, a zone round sleeping crates); this is the common case, so decide it before looking further.
+  if (!a->isActive() && !b->isActive() && !MovedLately(a) && !MovedLately(b)) return false;
   const Entry* ea = EntryOf(a);
   const Entry* eb = EntryOf(b);
-  // Nothing awake and no trigger: Bullet would skip the pair whatever its kind (a resting body on the
-  // ground); this is the common case, so decide it before classifying.
-  if (!a->isActive() && !b->isActive() && !IsTrigger(ea) && !IsTrigger(eb)) return false;
   switch (world_.Classify(ea, eb)) {
     case PairKind::None: return false;
     // Trigger pairs are narrow-phased whatever Bullet thinks of their activation (static and kinematic
