@@ -57,22 +57,27 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 namespace {
-bool IsTrigger(const Entry* e) {
-  return e && e->kind == EntryKind::Collider && static_cast<const ColliderRec*>(e)->role == Role::Trigger;
+// Bullet's broadphase keeps an object in its moving set for two steps after its bounds were last set
+// (inserted, moved, reshaped): a still object has left it.
+bool MovedLately(const btCollisionObject* o) {
+  const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+  return proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT;
 }
 }  // namespace
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  // Nothing awake and nothing moved lately: no pair of any kind needs its test (a resting body on the
+  // ground, a zone round sleeping crates); this is the common case, so decide it before looking further.
+  if (!a->isActive() && !b->isActive() && !MovedLately(a) && !MovedLately(b)) return false;
   const Entry* ea = EntryOf(a);
   const Entry* eb = EntryOf(b);
-  // Nothing awake and no trigger: Bullet would skip the pair whatever its kind (a resting body on the
-  // ground); this is the common case, so decide it before classifying.
-  if (!a->isActive() && !b->isActive() && !IsTrigger(ea) && !IsTrigger(eb)) return false;
   switch (world_.Classify(ea, eb)) {
     case PairKind::None: return false;
     // Trigger pairs are narrow-phased whatever Bullet thinks of their activation (static and kinematic
-    // objects never count as active there).
-    case PairKind::Trigger: return true;
+    // objects never count as active there), but only while something in them moves: a pair of still
+    // objects touches as its last test left it (the manifold keeps that), and a fort's gate zone on its
+    // ground or a bank's zone round its sleeping crates would otherwise be tested every step for good.
+    case PairKind::Trigger: return a->isActive() || b->isActive() || MovedLately(a) || MovedLately(b);
     case PairKind::Solid: return btCollisionDispatcher::needsCollision(a, b);
   }
   return false;

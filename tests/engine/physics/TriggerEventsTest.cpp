@@ -455,5 +455,79 @@ TEST_F(Triggers, ABodyUnderARootShiftedBy2500KeepsRidingAndRaisesNoEvents) {
   EXPECT_GT(zoneLog.stays, 100);
 }
 
+// Pairs in which nothing moves are not tested again step after step; what they touch must stay exactly
+// as it was: Stay every step, no Exit, and every way of beginning or ending an overlap still counts.
+TEST_F(Triggers, AStillPairKeepsItsStayAndEveryChangeToItStillGivesEnterOrExit) {
+  Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  SceneObject& crate = Box("Crate", {0, 0.5f, 0});
+  Rigidbody& rb = Body(crate, false);
+  SceneObject& gate = Box("Gate", {10, 1, 0}, {2, 2, 2}, true);
+  Body(gate, true);  // a kinematic trigger standing on the ground, as a fort's barricade does
+  SceneObject& zone = Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+  auto& zoneLog = Events(zone);
+  auto& gateLog = Events(gate);
+  Steps(250);  // the crate lands and both bodies fall asleep
+  ASSERT_TRUE(rb.IsSleeping());
+  ASSERT_EQ(zoneLog.events, (Trace{"Enter:Crate"}));
+  ASSERT_EQ(gateLog.events, (Trace{"Enter:Ground"}));
+  const int zoneStays = zoneLog.stays, gateStays = gateLog.stays;
+  Steps(100);
+  EXPECT_EQ(zoneLog.stays, zoneStays + 100) << "a still pair goes on with Stay every step";
+  EXPECT_EQ(gateLog.stays, gateStays + 100);
+  EXPECT_EQ(zoneLog.events.size(), 1u);
+  EXPECT_EQ(gateLog.events.size(), 1u);
+
+  // A zone made, switched on, grown over, or moved onto the sleeping crate: Enter the next step.
+  struct Case {
+    const char* name;
+    std::function<SceneObject&()> build;  // not over the crate yet
+    std::function<void(SceneObject&)> begin;
+  };
+  const Case cases[] = {
+      {"created", [&]() -> SceneObject& { return Make("Probe"); },
+       [](SceneObject& o) {
+         o.transform().SetPosition({0, 1, 0});
+         o.AddComponent<BoxCollider>(Vector3{3, 2, 3}).SetIsTrigger(true);
+       }},
+      {"enabled",
+       [&]() -> SceneObject& {
+         SceneObject& o = Box("Probe", {0, 1, 0}, {3, 2, 3}, true);
+         o.GetComponent<BoxCollider>()->SetEnabled(false);
+         return o;
+       },
+       [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(true); }},
+      {"grown", [&]() -> SceneObject& { return Box("Probe", {2.5f, 1, 0}, {1, 2, 1}, true); },
+       [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetSize({5, 1, 1}); }},
+      {"moved", [&]() -> SceneObject& { return Box("Probe", {20, 1, 0}, {3, 2, 3}, true); },
+       [](SceneObject& o) { o.transform().SetPosition({0.5f, 1, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& probe = c.build();
+    auto& log = Events(probe);
+    Steps(5);
+    EXPECT_TRUE(log.events.empty());
+    c.begin(probe);
+    Steps(1);
+    EXPECT_EQ(log.events, (Trace{"Enter:Crate"}));
+    Steps(20);
+    EXPECT_EQ(log.stays, 20);
+    probe.transform().SetPosition({30, 1, 30});
+    Steps(1);
+    EXPECT_EQ(log.events, (Trace{"Enter:Crate", "Exit:Crate"}));
+    Destroy(probe);
+    Steps(1);
+  }
+
+  // The sleeping gate lifted off the ground, and the crate pushed out of the zone: each gives its Exit.
+  gate.transform().SetPosition({10, 5, 0});
+  Steps(1);
+  EXPECT_EQ(gateLog.events, (Trace{"Enter:Ground", "Exit:Ground"}));
+  EXPECT_TRUE(rb.IsSleeping());
+  rb.AddForce({20, 0, 0}, ForceMode::VelocityChange);
+  Steps(30);
+  EXPECT_EQ(zoneLog.events, (Trace{"Enter:Crate", "Exit:Crate"}));
+}
+
 }  // namespace
 }  // namespace dl::test
