@@ -42,25 +42,28 @@ float TurnBetween(const Quaternion& a, const Quaternion& b) {
   return 2.0f * std::asin(std::min(1.0f, s)) * Mathf::Rad2Deg;
 }
 
-/// Turns t to q unless it already stands within GunmanCore::kAimTolerance of it.
-void TurnTo(Transform& t, const Quaternion& q) {
-  if (TurnBetween(t.rotation(), q) >= GunmanCore::kAimTolerance) t.SetRotation(q);
+/// Turns t to q unless it already stands within tolerance degrees of it; true when it turned.
+bool TurnTo(Transform& t, const Quaternion& q, float tolerance) {
+  if (TurnBetween(t.rotation(), q) < tolerance) return false;
+  t.SetRotation(q);
+  return true;
 }
 
 }  // namespace
 
 void GunmanCore::FacePlayer(const Transform& player) {
   const Vector3 target = player.position();
-  if (hand) {
+  auto aim = [&] {
     const Vector3 look = target - hand->position();
-    if (look.sqrMagnitude() > 1e-12f) TurnTo(*hand, Quaternion::LookRotation(look));
-  } else {
-    missing_.Warning(kNoHand, Who() + ": hand is not set; it cannot aim");
-  }
+    if (look.sqrMagnitude() > 1e-12f) TurnTo(*hand, Quaternion::LookRotation(look), kAimTolerance);
+  };
+  if (hand) aim();
+  else missing_.Warning(kNoHand, Who() + ": hand is not set; it cannot aim");
   Vector3 level = target - transform().position();
   level.y = 0.0f;
   // Straight above or below: no level direction, keep the facing it has.
-  if (level.sqrMagnitude() > 1e-8f) TurnTo(transform(), Quaternion::LookRotation(level));
+  if (level.sqrMagnitude() > 1e-8f && TurnTo(transform(), Quaternion::LookRotation(level), kFacingTolerance) && hand)
+    aim();  // the turn carried the hand off its aim
 }
 
 }  // namespace dl

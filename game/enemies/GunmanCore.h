@@ -21,8 +21,10 @@ class GunmanCore : public EnemyCore {
  public:
   static constexpr float kBurstWaitMin = 1.0f;
   static constexpr float kBurstWaitMax = 1.7f;
-  /// Degrees: aiming leaves out turns smaller than this (see FacePlayer).
+  /// Degrees: the hand's aim leaves out turns smaller than this (see FacePlayer).
   static constexpr float kAimTolerance = 0.01f;
+  /// Degrees: the figure's facing on the level leaves out turns smaller than this (see FacePlayer).
+  static constexpr float kFacingTolerance = 0.5f;
 
   Ref<Transform> hand;
   TemplateRef bullet;
@@ -39,9 +41,11 @@ class GunmanCore : public EnemyCore {
   void StartBurst();
   /// The wait between two bullets of a burst.
   virtual float DrawBurstWait();
-  /// hand looks at the player, then the gunman turns to face the player on the level. A turn of less than
-  /// kAimTolerance is left out: nobody sees it, and every part of the figure would move with it (a fort
-  /// far behind the train turns by thousandths of a degree a frame).
+  /// hand looks at the player, then the gunman turns to face the player on the level, and the hand is
+  /// aimed again if it did. The hand leaves out turns below kAimTolerance, the figure below
+  /// kFacingTolerance: nobody sees either, and each turn of the figure moves every part of it (the forts
+  /// the train has passed keep facing it, by hundredths of a degree a frame), while the bullets leave the
+  /// hand's aim.
   void FacePlayer(const Transform& player);
 };
 

@@ -113,9 +113,10 @@ TEST_F(GunmanTest, FortGunmanAimsWithinTheToleranceAndLeavesOutSmallerTurns) {
   struct Case {
     const char* name;
     float distance;
-    bool turnsEveryFrame;
+    int minTurns, maxTurns;  // of the figure, in 30 frames
   };
-  for (const Case& c : {Case{"near", 30.0f, true}, Case{"far behind the train", 3000.0f, false}}) {
+  // 0.19 degrees a frame up close, so the figure turns every third frame; 0.002 far off, never in a second.
+  for (const Case& c : {Case{"near", 30.0f, 8, 12}, Case{"far behind the train", 3000.0f, 0, 0}}) {
     SCOPED_TRACE(c.name);
     head->transform().SetPosition({0, 0, 0});
     BanditFort& fort = Spawn<BanditFort>(GunmanTemplate<BanditFort>(), {0, 0, c.distance});
@@ -128,14 +129,13 @@ TEST_F(GunmanTest, FortGunmanAimsWithinTheToleranceAndLeavesOutSmallerTurns) {
       turns += fort.transform().worldVersion() != rootAt;
       Vector3 level = head->transform().position() - fort.transform().position();
       level.y = 0;
-      EXPECT_LT(degrees(fort.transform().forward(), level), GunmanCore::kAimTolerance + 0.01f);
-      // The hand aims before the body turns, so it is off by that turn at most.
-      EXPECT_LT(degrees(fort.hand->forward(), head->transform().position() - fort.hand->position()), 0.25f);
+      EXPECT_LT(degrees(fort.transform().forward(), level), GunmanCore::kFacingTolerance + 0.01f);
+      // The bullets leave the hand: it is aimed again after the figure turns.
+      EXPECT_LT(degrees(fort.hand->forward(), head->transform().position() - fort.hand->position()),
+                GunmanCore::kAimTolerance + 0.01f);
     }
-    // 0.19 degrees a frame up close; 0.002 far off, so it turns every fifth frame or so.
-    if (c.turnsEveryFrame) EXPECT_EQ(turns, 30);
-    else EXPECT_LE(turns, 7);
-    EXPECT_GE(turns, 5);
+    EXPECT_GE(turns, c.minTurns);
+    EXPECT_LE(turns, c.maxTurns);
     scene().Destroy(&fort.gameObject());
     Step(1, kDt);
   }
